@@ -1,13 +1,34 @@
-// The page: the program's terminal, the buttons that type its choices, the
-// progress and chart of a VNS, and the instance the program reads. Every run
-// of the program is a Web Worker of its own, built from files loaded once, so
-// a new run needs nothing from the network.
+// The page: the program's terminal, the buttons that type its choices and the
+// one that stops it, what each method found as text, the progress and chart
+// of a VNS, and the instance the program reads. Every run of the program is a
+// Web Worker of its own, built from files loaded once, so a new run needs
+// nothing from the network; the service worker (sw.js) keeps the files for
+// the visits after this one.
 import { SearchChart } from "./chart.js";
-import { InstanceEditor, FILE_NAMES } from "./instance.js";
+import { saveBlob, saveText } from "./downloads.js";
+import { FILE_NAMES, InstanceEditor } from "./instance.js";
+import { ResultsView } from "./results.js";
 import { LineTerminal } from "./terminal.js";
 
-const $ = (id) => document.getElementById(id);
+/**
+ * @template {HTMLElement} T
+ * @param {string} id
+ * @param {new () => T} type
+ * @returns {T}
+ */
+function element(id, type) {
+    const found = document.getElementById(id);
+    if (!(found instanceof type)) {
+        throw new Error(`#${id} is missing`);
+    }
+    return found;
+}
+/** @param {string} id */
+const $ = (id) => element(id, HTMLElement);
+/** @param {string} id */
+const button = (id) => element(id, HTMLButtonElement);
 
+/** @param {string} url */
 async function fetched(url) {
     const response = await fetch(url);
     if (!response.ok) {
@@ -16,7 +37,9 @@ async function fetched(url) {
     return response;
 }
 
+/** @returns {Promise<{url: string, wasm: WebAssembly.Module}>} */
 async function loadProgram() {
+    /** @param {string} url */
     const text = async (url) => (await fetched(url)).text();
     const compile = async () => {
         try {
@@ -32,50 +55,83 @@ async function loadProgram() {
     return { url: URL.createObjectURL(source), wasm };
 }
 
+const STATUS = {
+    busy: "Programa em execução.",
+    waiting: "O programa espera uma escolha.",
+    ended: "O programa já terminou: “Executar de novo” começa outra execução.",
+};
+
 class Page {
+    /** @param {{url: string, wasm: WebAssembly.Module}} program */
     constructor(program) {
         this.program = program;
+        /** @type {Worker | null} */
         this.worker = null;
+        this.sent = 0; // input messages sent to this run's worker
+        this.toldEnded = false;
         this.terminal = new LineTerminal($("terminal"), {
             onLine: (line) => this.send({ type: "input", bytes: new TextEncoder().encode(line) }),
             onEnd: () => this.send({ type: "end" }),
+            onInterrupt: () => this.stop(),
+            onRefused: () => this.sayEnded(),
         });
-        this.chart = new SearchChart($("chart"), $("chart-caption"));
-        this.instance = new InstanceEditor(
-            Object.fromEntries(
-                FILE_NAMES.map((name, k) => [name, { text: $(`file-${k}`), file: $(`pick-${k}`) }]),
-            ),
-        );
+        this.chart = new SearchChart(element("chart", HTMLCanvasElement), $("chart-caption"));
+        this.results = new ResultsView($("result"), $("announce"), $("progress-announce"));
+        this.instance = new InstanceEditor(Object.fromEntries(FILE_NAMES.map((name, k) => [name, {
+            text: element(`file-${k}`, HTMLTextAreaElement),
+            file: element(`pick-${k}`, HTMLInputElement),
+            note: $(`file-${k}-note`),
+        }])));
         // A choice button types its digit as the whole line, and leaves the
         // focus where it is (on a phone, no keyboard pops up).
-        for (const button of document.querySelectorAll("[data-choice]")) {
-            button.addEventListener("click", () => this.terminal.enter(button.dataset.choice));
+        for (const choice of document.querySelectorAll("[data-choice]")) {
+            choice.addEventListener("click", () => {
+                if (this.worker === null) {
+                    this.sayEnded();
+                } else {
+                    this.terminal.enter(/** @type {HTMLElement} */ (choice).dataset.choice ?? "");
+                }
+            });
         }
-        for (const button of document.querySelectorAll("[data-pick]")) {
-            button.addEventListener("click", () => $(button.dataset.pick).click());
+        for (const pick of document.querySelectorAll("[data-pick]")) {
+            pick.addEventListener("click", () => $(/** @type {HTMLElement} */ (pick).dataset.pick ?? "").click());
         }
-        $("restart").addEventListener("click", () => this.start());
-        $("run-instance").addEventListener("click", () => this.start());
-        $("restore-instance").addEventListener("click", () => this.instance.restoreShipped());
+        button("stop").addEventListener("click", () => this.stop());
+        button("restart").addEventListener("click", () => void this.start());
+        button("run-instance").addEventListener("click", () => void this.start());
+        button("restore-instance").addEventListener("click", () => this.instance.restoreShipped());
+        button("save-terminal").addEventListener("click", () => saveText("terminal.txt", this.terminal.text() + "\n"));
+        button("save-chart").addEventListener("click", () => void this.chart.image().then((png) => saveBlob("vns.png", png)));
+        button("save-progress").addEventListener("click", () => saveText("progresso_vns.csv", this.chart.csv(), "text/csv"));
+        const reader = element("screen-reader", HTMLInputElement);
+        reader.addEventListener("change", () => this.terminal.setScreenReaderMode(reader.checked));
     }
 
+    /** @param {{type: string, bytes?: Uint8Array}} message */
     send(message) {
-        if (this.worker !== null) {
-            this.worker.postMessage(message);
+        if (this.worker === null) {
+            this.sayEnded();
+            return;
         }
+        this.worker.postMessage(message);
+        ++this.sent;
+        this.setState("busy");
     }
 
-    // A new run of the program on the instance the page holds.
-    start() {
-        if (this.worker !== null) {
-            this.worker.terminate();
-        }
-        this.terminal.clear();
+    // A new run of the program on the instance the page holds. The old run
+    // goes at once, with everything it still had on its way to the terminal.
+    async start() {
+        this.worker?.terminate();
+        this.terminal.open();
         this.terminal.accepting = true;
         this.chart.reset();
+        this.results.reset();
         $("search").hidden = true;
-        this.setState("running", "Programa em execucao.");
         $("progress").textContent = "";
+        delete document.body.dataset.searching;
+        this.sent = 0;
+        this.toldEnded = false;
+        this.setState("busy");
         const worker = new Worker(this.program.url, { type: "module" });
         this.worker = worker;
         // What a run that was replaced still had on its way is dropped.
@@ -92,20 +148,37 @@ class Page {
                 this.ended(null, event.message);
             }
         };
-        this.worker.postMessage({ type: "start", wasm: this.program.wasm, files: this.instance.files() });
         this.terminal.focus();
+        // A file chosen just before is read first. Lines typed meanwhile wait
+        // in the worker's input.
+        const files = await this.instance.files();
+        if (this.worker === worker) {
+            worker.postMessage({ type: "start", wasm: this.program.wasm, files, terminalLines: this.terminal.capacity() });
+        }
     }
 
+    /** @param {any} message */
     receive(message) {
         switch (message.type) {
             case "output":
                 this.terminal.write(message.bytes, message.restart);
                 break;
+            case "waiting":
+                if (message.received === this.sent) {
+                    this.setState("waiting");
+                }
+                break;
             case "search":
                 this.searchEvent(message);
                 break;
-            case "optimum":
-                this.chart.setOptimum(message.objective);
+            case "loaded":
+                this.chart.setOptimum(message.optimum);
+                break;
+            case "refused":
+                this.instance.refused(message);
+                break;
+            case "found":
+                this.results.show(message);
                 break;
             case "exit":
                 this.ended(message.status, message.why);
@@ -113,18 +186,42 @@ class Page {
         }
     }
 
+    /** @param {import("./chart.js").SearchEvent} event */
     searchEvent(event) {
+        this.chart.follow(event);
         if (event.kind === "started") {
-            this.chart.started(event.budget, event.objective);
             $("search").hidden = false;
-        } else if (event.kind === "improved") {
-            this.chart.improved(event.seconds, event.objective);
-        } else {
-            this.chart.progressed(event.seconds);
+            document.body.dataset.searching = "";
         }
-        $("progress").textContent = event.kind === "finished" ? `${event.text} | fim da busca` : event.text;
+        const finished = event.kind === "finished";
+        const text = finished ? `${event.text} | fim da busca` : event.text;
+        $("progress").textContent = text;
+        this.results.progressed(text, finished ? Infinity : event.seconds);
+        if (finished) {
+            delete document.body.dataset.searching;
+        }
     }
 
+    // Ctrl-C: the run ends at once, as the console program does.
+    stop() {
+        if (this.worker === null) {
+            this.sayEnded();
+            return;
+        }
+        this.worker.terminate();
+        this.worker = null;
+        this.terminal.accepting = false;
+        this.terminal.echo("^C");
+        this.terminal.note("Programa interrompido (Ctrl-C).");
+        delete document.body.dataset.searching;
+        this.setState("ended", "O programa foi interrompido. “Executar de novo” começa outra execução.");
+        this.results.say("Programa interrompido.");
+    }
+
+    /**
+     * @param {number | null} status
+     * @param {string} [why]
+     */
     ended(status, why) {
         if (this.worker === null) {
             return;
@@ -132,28 +229,55 @@ class Page {
         this.worker.terminate();
         this.worker = null;
         this.terminal.accepting = false;
-        const how = status === null ? `O programa parou: ${why}` : `O programa terminou (status de saida ${status}).`;
+        delete document.body.dataset.searching;
+        const how = status === null ? `O programa parou: ${why}`
+            : status === 0 ? "O programa terminou (código de saída 0)."
+                : `O programa terminou com erro (código de saída ${status}).`;
         this.terminal.note(how);
         this.setState("ended", how);
+        this.results.say(how);
     }
 
-    setState(state, text) {
+    // Typing or a choice after the end: said once, not ignored.
+    sayEnded() {
+        $("state").textContent = STATUS.ended;
+        if (!this.toldEnded) {
+            this.toldEnded = true;
+            this.terminal.note(STATUS.ended);
+            this.results.say(STATUS.ended);
+        }
+    }
+
+    /**
+     * @param {"busy" | "waiting" | "ended"} state
+     * @param {string} [text]
+     */
+    setState(state, text = STATUS[state]) {
         document.body.dataset.state = state;
         $("state").textContent = text;
-        $("restart").hidden = state !== "ended";
+        button("restart").hidden = state !== "ended";
+        for (const choice of document.querySelectorAll("[data-choice]")) {
+            /** @type {HTMLButtonElement} */ (choice).disabled = state === "busy";
+        }
+        button("stop").disabled = state === "ended";
     }
 }
 
 try {
     const page = new Page(await loadProgram());
     await page.instance.loadShipped("data");
-    for (const button of document.querySelectorAll("button")) {
-        button.disabled = false;
+    for (const control of document.querySelectorAll("button")) {
+        control.disabled = false;
     }
-    page.start();
+    void page.start();
     // For tests and the curious: what the terminal holds, scrollback included.
-    window.knapsack = { terminalText: () => page.terminal.text(), page };
+    Object.assign(window, { knapsack: { terminalText: () => page.terminal.text(), page } });
+    if ("serviceWorker" in navigator) {
+        navigator.serviceWorker.register("sw.js").catch(() => {
+            // Without it the page still works, only not offline.
+        });
+    }
 } catch (error) {
     document.body.dataset.state = "ended";
-    $("state").textContent = `O programa nao pode ser carregado: ${error.message}`;
+    $("state").textContent = `O programa não pôde ser carregado: ${error instanceof Error ? error.message : error}`;
 }
