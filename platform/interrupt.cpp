@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
 #ifndef _WIN32
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -22,16 +24,20 @@ constexpr auto kBlanks = [] {
     return blanks;
 }();
 
-// What the handler reads. A signal handler reaches only globals, and of those
-// only volatile sig_atomic_t ones safely.
+// What the handler reads. A handler may touch only lock-free atomics, and
+// these are also what the thread that shows the line hands over to it: the
+// workers have the signals blocked (see SignalsHeld), so the handler runs on
+// that thread or on one that sees its stores in order.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): the handler's state
-volatile std::sig_atomic_t line_fd = -1;
-volatile std::sig_atomic_t line_length = 0;
+std::atomic<int> line_fd{-1};
+std::atomic<std::size_t> line_length{0};
+static_assert(std::atomic<int>::is_always_lock_free &&
+                  std::atomic<std::size_t>::is_always_lock_free,
+              "a signal handler may only touch lock-free atomics");
 
 void blank_out_line() {
-    const int fd = line_fd;
-    const auto length = static_cast<std::size_t>(line_length);
-    line_length = 0; // once, however many signals come
+    const int fd = line_fd.load();
+    const std::size_t length = line_length.exchange(0); // once, however many signals come
     if (fd >= 0 && length > 0) {
         (void)raw_io::write_all(fd, "\r", 1);
         (void)raw_io::write_all(fd, kBlanks.data(), length);
@@ -123,9 +129,36 @@ void put_back(std::size_t k) {
 
 } // namespace
 
+#ifdef _WIN32
+
+// Windows delivers a console's Ctrl-C on a thread of its own; there is no
+// mask to set.
+SignalsHeld::SignalsHeld() = default;
+SignalsHeld::~SignalsHeld() = default;
+
+#else
+
+SignalsHeld::SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : kSignals) {
+        sigaddset(&held, signal_number);
+    }
+    sigemptyset(&before_);
+    held_ = pthread_sigmask(SIG_BLOCK, &held, &before_) == 0;
+}
+
+SignalsHeld::~SignalsHeld() {
+    if (held_) {
+        (void)pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+}
+
+#endif
+
 void erase_line_first(int fd, std::size_t length) {
-    line_fd = fd;
-    line_length = static_cast<std::sig_atomic_t>(std::min(length, kMostBlanks));
+    line_fd.store(fd);
+    line_length.store(std::min(length, kMostBlanks));
     for (std::size_t k = 0; k < kSignals.size(); ++k) {
         if (!installed[k]) {
             install(k);
@@ -134,7 +167,7 @@ void erase_line_first(int fd, std::size_t length) {
 }
 
 void restore() {
-    line_length = 0;
+    line_length.store(0);
     for (std::size_t k = 0; k < kSignals.size(); ++k) {
         if (installed[k]) {
             put_back(k); // as it was, flags and mask included

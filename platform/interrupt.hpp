@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 
 namespace knapsack::interrupt {
@@ -16,5 +17,25 @@ void erase_line_first(int fd, std::size_t length);
 
 // The line is gone: the signals act again exactly as they did before.
 void restore();
+
+// While it lives, the calling thread holds the signals above blocked, and
+// every thread it starts meanwhile inherits the block for good: start worker
+// threads under one, so that a signal is handled only by the thread that
+// shows the line, never while that thread may be writing it.
+class SignalsHeld {
+  public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    SignalsHeld(SignalsHeld&&) = delete;
+    SignalsHeld& operator=(SignalsHeld&&) = delete;
+
+  private:
+#ifndef _WIN32
+    sigset_t before_{}; // the mask to put back
+    bool held_ = false;
+#endif
+};
 
 } // namespace knapsack::interrupt

@@ -1,6 +1,7 @@
 #include "quality/experiment.hpp"
 
 #include "model/random.hpp"
+#include "platform/worker_threads.hpp"
 #include "quality/exact_optimum.hpp"
 #include "report/output.hpp"
 #include "search/vnd.hpp"
@@ -8,8 +9,6 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace knapsack {
@@ -161,18 +160,10 @@ std::vector<RunRecord> run_experiment(const std::vector<ExperimentInstance>& ins
             next = tasks; // the others stop at their next run
         }
     };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < std::max(plan.threads, 1U); ++t) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // the threads there are do the work
-        }
-    }
-    work();
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    {
+        WorkerThreads helpers(std::max(plan.threads, 1U) - 1, work);
+        work();
+    } // every helper joined before the records are read
     if (failure) {
         std::rethrow_exception(failure);
     }
