@@ -1,9 +1,13 @@
 #include "experiment/experiment_program.hpp"
 
 #include "experiment/options.hpp"
+#include "experiment/output_paths.hpp"
+#include "experiment/progress_text.hpp"
 #include "model/loader.hpp"
+#include "platform/available_cpus.hpp"
 #include "platform/raw_io.hpp"
 #include "platform/status_line.hpp"
+#include "platform/worker_threads.hpp"
 #include "quality/experiment.hpp"
 #include "quality/experiment_summary.hpp"
 #include "quality/experiment_svg.hpp"
@@ -11,13 +15,15 @@
 #include "quality/whole_file.hpp"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <numeric>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -90,6 +96,38 @@ std::vector<ExperimentInstance> instances_of(const ExperimentOptions& options) {
     return instances;
 }
 
+// Every instance is known by its name in the table, the files and the runs'
+// seeds: two of one name would run the same runs twice, their rows mixed.
+void refuse_repeated_names(const ExperimentOptions& options) {
+    std::set<std::string> names;
+    const auto add = [&names](const std::string& name) {
+        if (!names.insert(name).second) {
+            throw UsageError("a instancia \"" + name +
+                             "\" aparece duas vezes; cada instancia entra uma vez");
+        }
+    };
+    for (const std::string& folder : options.data) {
+        add(folder_name(folder));
+    }
+    for (const ExperimentOptions::Generated& generated : options.generated) {
+        for (int seed = 1; seed <= generated.count; ++seed) {
+            add(std::string(class_name(generated.instance_class)) + "-" + std::to_string(seed));
+        }
+    }
+}
+
+std::vector<OutputPath> outputs_of(const ExperimentOptions& options) {
+    std::vector<OutputPath> outputs;
+    for (const auto& [option, path] :
+         {std::pair<const char*, const std::string&>{"--csv", options.csv},
+          {"--svg", options.svg}}) {
+        if (!path.empty()) {
+            outputs.push_back({option, path});
+        }
+    }
+    return outputs;
+}
+
 bool write_generated(const std::vector<ExperimentInstance>& instances, const std::string& folder) {
     std::error_code error;
     for (const ExperimentInstance& instance : instances) {
@@ -116,8 +154,7 @@ ExperimentPlan plan_of(const ExperimentOptions& options) {
     plan.seed = options.seed;
     plan.stop = options.cycles ? VnsStop::after_cycles(*options.cycles)
                                : VnsStop::after_seconds(options.seconds.value_or(1.0));
-    plan.threads =
-        options.threads > 0 ? options.threads : std::max(1U, std::thread::hardware_concurrency());
+    plan.threads = options.threads > 0 ? options.threads : available_cpus();
     return plan;
 }
 
@@ -133,7 +170,7 @@ std::vector<RunRecord> run_with_progress(const std::vector<ExperimentInstance>& 
     std::vector<RunRecord> records;
     std::exception_ptr failure;
     std::atomic<bool> finished{false};
-    const auto work = [&] {
+    const std::function<void()> work = [&] {
         try {
             records = run_experiment(instances, plan, &done);
         } catch (...) {
@@ -141,10 +178,8 @@ std::vector<RunRecord> run_with_progress(const std::vector<ExperimentInstance>& 
         }
         finished = true;
     };
-    std::thread runner;
-    try {
-        runner = std::thread(work);
-    } catch (const std::system_error&) {
+    WorkerThreads runner(1, work);
+    if (runner.started() == 0) {
         return run_experiment(instances, plan); // no thread to spare for the line
     }
     StatusLine line(raw_io::kStandardError);
@@ -152,18 +187,7 @@ std::vector<RunRecord> run_with_progress(const std::vector<ExperimentInstance>& 
     while (!finished) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        const std::size_t so_far = done;
-        std::array<char, 128> text{};
-        const int n = so_far == 0
-                          ? std::snprintf(text.data(), text.size(), "execucoes: 0 de %zu | %.1f s",
-                                          total, elapsed)
-                          : std::snprintf(text.data(), text.size(),
-                                          "execucoes: %zu de %zu | %.1f s | faltam cerca de %.1f s",
-                                          so_far, total, elapsed,
-                                          elapsed / static_cast<double>(so_far) *
-                                              static_cast<double>(total - so_far));
-        line.show(std::string_view(
-            text.data(), n > 0 ? std::min(static_cast<std::size_t>(n), text.size() - 1) : 0));
+        line.show(experiment_progress_text(done, total, elapsed));
         for (int wait = 0; wait < 25 && !finished; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -176,9 +200,29 @@ std::vector<RunRecord> run_with_progress(const std::vector<ExperimentInstance>& 
     return records;
 }
 
+// Writes each file asked for, the others still when one fails; the lines
+// that name the files it could not write.
+std::string write_outputs(const std::vector<OutputPath>& outputs,
+                          const std::function<std::string(const std::string&)>& content) {
+    std::string failures;
+    for (const OutputPath& output : outputs) {
+        errno = 0;
+        if (!write_whole_file(output.path, content(output.option))) {
+            failures += "Nao foi possivel escrever " + output.path +
+                        (errno != 0 ? ": " + system_error_text(errno) : std::string()) + "\n";
+        }
+    }
+    return failures;
+}
+
 int run(const ExperimentOptions& options) {
     std::vector<ExperimentInstance> instances;
+    const std::vector<OutputPath> outputs = outputs_of(options);
     try {
+        refuse_repeated_names(options);
+        if (const std::optional<std::string> why = output_paths_refusal(outputs)) {
+            throw UsageError(*why);
+        }
         instances = instances_of(options);
     } catch (const UsageError& error) {
         return refused(error.what());
@@ -191,24 +235,28 @@ int run(const ExperimentOptions& options) {
         return failed("Nao foi possivel escrever as instancias em " + options.write_instances);
     }
     const std::vector<RunRecord> records = run_with_progress(instances, plan_of(options));
-    if (!options.csv.empty() &&
-        !write_whole_file(options.csv, experiment_csv(instances, records))) {
-        return failed("Nao foi possivel escrever " + options.csv);
-    }
-    if (!options.svg.empty() &&
-        !write_whole_file(options.svg, experiment_svg(instances, records))) {
-        return failed("Nao foi possivel escrever " + options.svg);
-    }
+    // Every file that can be written is, and the table is printed, whatever
+    // failed: the runs may have taken hours.
+    const std::string failures = write_outputs(outputs, [&](const std::string& option) {
+        return option == "--csv" ? experiment_csv(instances, records)
+                                 : experiment_svg(instances, records);
+    });
     if (!write_out(raw_io::kStandardOutput,
                    experiment_table(instances, summarize(instances, records)))) {
-        return failed("Erro ao escrever a saida padrao");
+        return failed(failures + "Erro ao escrever a saida padrao");
+    }
+    if (!failures.empty()) {
+        write_out(raw_io::kStandardError, failures);
+        return kFailureStatus;
     }
     return 0;
 }
 
 } // namespace
 
-int run_experiment_program(std::span<const char* const> arguments) {
+namespace {
+
+int run_program(std::span<const char* const> arguments) {
     ExperimentOptions options;
     try {
         options = parse_options(arguments);
@@ -224,10 +272,18 @@ int run_experiment_program(std::span<const char* const> arguments) {
                    ? 0
                    : kFailureStatus;
     }
+    return run(options);
+}
+
+} // namespace
+
+int run_experiment_program(std::span<const char* const> arguments) {
     try {
-        return run(options);
+        return run_program(arguments);
     } catch (const std::bad_alloc&) {
-        return failed("Falta memoria para o experimento");
+        // Said without the heap, which has just refused.
+        write_out(raw_io::kStandardError, "Falta memoria para o experimento\n");
+        return kFailureStatus;
     } catch (const std::filesystem::filesystem_error& error) {
         return failed(std::string("Erro de arquivo: ") + error.what());
     } catch (const std::system_error& error) {
