@@ -33,12 +33,42 @@ Number whole_number(std::string_view option, std::string_view text, Number low, 
     return value;
 }
 
+// Digits with at most one point and an optional exponent: what a person
+// writes for a number of seconds. strtod alone would also take blanks before
+// it, hexadecimal, "nan" and "inf".
+bool plain_decimal(std::string_view text) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+        }
+        return at - from;
+    };
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
 double seconds_of(std::string_view text) {
     const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || *end != '\0' || !std::isfinite(value) || value <= 0 ||
-        value > kMostSeconds) {
+    const double value = plain_decimal(copy) ? std::strtod(copy.c_str(), nullptr) : -1.0;
+    if (!std::isfinite(value) || value <= 0 || value > kMostSeconds) {
         refuse("--seconds espera um numero de segundos maior que 0 e ate 86400, nao \"" + copy +
                "\"");
     }
@@ -76,6 +106,10 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
             option = option.substr(0, equals);
         }
         if (option == "--help" || option == "--version") {
+            if (attached) {
+                refuse(std::string(option) + " nao leva valor, nao \"" + std::string(*attached) +
+                       "\"");
+            }
             (option == "--help" ? options.help : options.version) = true;
             continue;
         }
@@ -86,6 +120,12 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
             const std::string_view text = attached ? *attached : arguments[++k];
             if (text.empty()) {
                 refuse(std::string(option) + " espera um valor, nao um texto vazio");
+            }
+            // "--csv --svg plots.svg" forgot the CSV's name; a file named so
+            // can still be given as --csv=--svg or ./--svg.
+            if (!attached && text.starts_with("--")) {
+                refuse("falta o valor de " + std::string(option) + " (veio a opcao " +
+                       std::string(text) + ")");
             }
             return text;
         };
@@ -135,10 +175,18 @@ std::string usage() {
 }
 
 std::string help() {
+    // The class names, as many to a line as fit in 80 columns.
     std::string classes;
+    std::string line;
     for (const InstanceClass c : kInstanceClasses) {
-        classes += std::string(classes.empty() ? "" : ", ") + std::string(class_name(c));
+        const std::string name(class_name(c));
+        if (!line.empty() && 24 + line.size() + 2 + name.size() + 1 > 80) {
+            classes += std::string(24, ' ') + line + ",\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + name;
     }
+    classes += std::string(24, ' ') + line + "\n";
     return usage() +
            "\nRoda, em cada instancia, R execucoes: uma solucao inicial aleatoria (a opcao 1\n"
            "do knapsack), o VND a partir dela (opcao 2) e o VNS a partir dai (opcao 3), e\n"
@@ -146,11 +194,10 @@ std::string help() {
            "otimo exato.\n\n"
            "  --data PASTA          uma instancia: os tres arquivos da PASTA (repetivel)\n"
            "  --generate C:Q        Q instancias geradas da classe C, sementes 1 a Q\n"
-           "                        (repetivel); as classes: " +
+           "                        (repetivel); as classes:\n" +
            classes +
-           "\n"
-           "  --write-instances P   escreve cada instancia gerada em P/NOME, como o knapsack as "
-           "le\n"
+           "  --write-instances P   escreve cada instancia gerada em P/NOME, como o\n"
+           "                        knapsack as le\n"
            "  --runs R              execucoes por instancia (30)\n"
            "  --run K               so a execucao K (de 0 a R-1), para repeti-la\n"
            "  --seconds S           segundos de VNS por execucao (1)\n"

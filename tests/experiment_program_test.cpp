@@ -5,6 +5,9 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace knapsack {
 namespace {
@@ -41,9 +44,19 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
         {"--generate", "subset-sum:0"},
         {"--runs", "5", "--run", "5"},
         {"--seconds", "0"},
+        {"--runs", "5x"},
+        {"--seconds", "nan"},
+        {"--seconds", "inf"},
+        {"--seconds", " 1"},
+        {"--seconds", "0x10"},
+        {"--help=x"},
+        {"--data", ".", "--data", "./"},
+        {"--generate", "uncorrelated:2", "--generate", "uncorrelated:3"},
+        {"--csv", "--svg", "plots.svg"},
     };
     for (std::vector<std::string> arguments : bad) {
         arguments.insert(arguments.end(), {"--csv", "runs.csv", "--svg", "plots.svg"});
+        dir.write("peso50.txt", "");
         const RunResult r = experiment(arguments, dir);
         SCOPED_TRACE(arguments.front() + (arguments.size() > 5 ? " " + arguments[1] : ""));
         EXPECT_EQ(r.exit_status, 2);
@@ -51,8 +64,13 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
         const std::size_t line = r.err.find('\n');
         ASSERT_NE(line, std::string::npos);
         EXPECT_EQ(r.err.substr(line + 1).rfind("uso: knapsack-experiment ", 0), 0U) << r.err;
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no output file";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+            << "no output file";
+        std::filesystem::remove(dir.path() / "peso50.txt");
     }
+    EXPECT_NE(experiment({"--generate", "uncorrelated:2", "--generate", "uncorrelated:3"}, dir)
+                  .err.find("\"uncorrelated-1\" aparece duas vezes"),
+              std::string::npos);
     EXPECT_NE(experiment({"--data", "no-such-folder"}, dir).err.find("no-such-folder"),
               std::string::npos);
     // An option that takes a value, given last without one.
@@ -95,15 +113,13 @@ TEST(ExperimentProgram, WritesWhatItRanAndRefusesWhatTheLoaderRefuses) {
     }
     EXPECT_EQ(files, 2 + 1 + 2 * 4U) << "no temporary file left behind";
 
-    // A file that cannot take its place fails, and leaves no temporary behind.
+    // A path that cannot take the file is refused before any run.
     std::filesystem::create_directory(dir.path() / "taken.csv");
     const RunResult taken = experiment(
         {"--generate", "subset-sum:1", "--runs", "1", "--cycles", "5", "--csv", "taken.csv"}, dir);
-    EXPECT_EQ(taken.exit_status, 1);
-    EXPECT_EQ(taken.err, "Nao foi possivel escrever taken.csv\n");
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
-    }
+    EXPECT_EQ(taken.exit_status, 2);
+    EXPECT_EQ(taken.err.rfind("--csv: \"taken.csv\" e uma pasta, nao um arquivo\nuso: ", 0), 0U)
+        << taken.err;
 
     dir.write("peso50.txt", "1 x\n");
     const RunResult refused = experiment({"--data", ".", "--runs", "1", "--csv", "x.csv"}, dir);
@@ -133,6 +149,155 @@ TEST(ExperimentProgram, ShowsItsProgressOnATerminalAndErasesIt) {
     const RunResult stopped = run_process(options);
     EXPECT_EQ(stopped.signal, SIGINT);
     EXPECT_TRUE(erased_before(stopped.err)) << stopped.err;
+}
+
+// Every output is judged before the first run: a study of hours is never
+// run to be lost to a mistyped path (here it would take 2000 s).
+TEST(ExperimentProgram, OutputPathsAreJudgedBeforeAnyRun) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--csv", "no/x.csv"}, "--csv: a pasta de \"no/x.csv\" nao existe"},
+        {{"--svg", "folder"}, "--svg: \"folder\" e uma pasta, nao um arquivo"},
+        {{"--csv", std::string(300, 'n')}, "--csv: nao e possivel escrever \"nnn"},
+        {{"--csv", "same", "--svg", "./same"}, "--csv e --svg nomeiam o mesmo arquivo"},
+    };
+    for (const auto& [outputs, why] : cases) {
+        std::vector<std::string> arguments = {"--generate", "subset-sum:1", "--runs",
+                                              "100",        "--seconds",    "20"};
+        arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+        const RunResult r = experiment(arguments, dir);
+        EXPECT_EQ(r.exit_status, 2) << why;
+        EXPECT_EQ(r.err.rfind(why, 0), 0U) << r.err;
+        EXPECT_EQ(r.head, "");
+        EXPECT_LT(r.seconds, 10) << "nothing was run";
+    }
+}
+
+// A write that fails at the end (a full device) costs that file alone: the
+// table is printed, the other files written, and the status says it.
+TEST(ExperimentProgram, AFileThatFailsAtTheEndLosesNothingElse) {
+    TempDir dir;
+    const std::filesystem::path full = dir.path() / "full";
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "this system lets no test make a device node (mknod needs CAP_MKNOD)";
+    }
+    const RunResult r = experiment({"--generate", "subset-sum:1", "--runs", "2", "--cycles", "20",
+                                    "--csv", "full", "--svg", "plots.svg"},
+                                   dir);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, "Nao foi possivel escrever full: sem espaco no dispositivo\n");
+    EXPECT_EQ(r.head.rfind("instancia subset-sum-1 (subset-sum), otimo ", 0), 0U) << r.head;
+    EXPECT_NE(read_file(dir.path() / "plots.svg").find("</svg>"), std::string::npos);
+    struct stat status {};
+    ASSERT_EQ(::lstat(full.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device is still a device";
+
+    // Standard output by its name is written in place, before the table.
+    const RunResult out = experiment(
+        {"--generate", "subset-sum:1", "--runs", "1", "--cycles", "5", "--csv", "/dev/stdout"},
+        dir);
+    EXPECT_EQ(out.exit_status, 0) << out.err;
+    EXPECT_EQ(out.head.rfind("instance,class,run,", 0), 0U) << out.head;
+    EXPECT_NE(out.head.find("\ninstancia subset-sum-1 "), std::string::npos);
+}
+
+// Options written with "=", the stop by default (one second of VNS), and the
+// runs numbered from 0 so that --run K repeats the CSV's run K.
+TEST(ExperimentProgram, SpellingsTheDefaultStopAndTheRunsNumbers) {
+    TempDir dir;
+    const RunResult all = experiment(
+        {"--generate=uncorrelated:1", "--runs=3", "--cycles=200", "--threads=2", "--csv=all.csv"},
+        dir);
+    ASSERT_EQ(all.exit_status, 0) << all.err;
+    EXPECT_NE(all.head.find(" 0 de 3 "), std::string::npos) << all.head;
+    const RunResult one = experiment({"--generate", "uncorrelated:1", "--runs", "3", "--run", "0",
+                                      "--cycles", "200", "--csv", "one.csv"},
+                                     dir);
+    ASSERT_EQ(one.exit_status, 0) << one.err;
+    // The run's rows but for the seconds (the second-to-last column).
+    const auto without_seconds = [](const std::string& csv, const std::string& run) {
+        std::istringstream lines(csv);
+        std::vector<std::string> rows;
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t second = line.find(',', line.find(',') + 1);
+            if (line.compare(second + 1, run.size() + 1, run + ",") == 0) {
+                const std::size_t last = line.rfind(',');
+                rows.push_back(line.substr(0, line.rfind(',', last - 1)) + line.substr(last));
+            }
+        }
+        return rows;
+    };
+    const std::vector<std::string> rows = without_seconds(read_file(dir.path() / "all.csv"), "0");
+    EXPECT_EQ(rows.size(), 3U);
+    EXPECT_EQ(without_seconds(read_file(dir.path() / "one.csv"), "0"), rows);
+
+    const RunResult by_default =
+        experiment({"--generate", "subset-sum:1", "--runs", "1", "--threads", "1"}, dir);
+    EXPECT_EQ(by_default.exit_status, 0);
+    EXPECT_GE(by_default.seconds, 1.0) << "a second of VNS when no stop is given";
+}
+
+// Under a mask of one CPU the runs go one at a time: more threads would
+// share it and worsen every --seconds result.
+TEST(ExperimentProgram, OneThreadPerCpuTheProcessMayUse) {
+    TempDir dir;
+    RunOptions options;
+    options.program = "/usr/bin/taskset";
+    if (!std::filesystem::exists(options.program)) {
+        GTEST_SKIP() << "taskset (util-linux) is not installed";
+    }
+    options.arguments = {"-c", "0", "/bin/sh", "-c",
+                         std::string(kExperiment) +
+                             " --generate subset-sum:1 --runs 4 --seconds 0.4 & pid=$!; sleep 0.5;"
+                             " ls /proc/$pid/task | wc -l; wait $pid"};
+    options.working_directory = dir.path();
+    const RunResult r = run_process(options);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.head.substr(0, r.head.find('\n')), "1") << r.head;
+}
+
+// An exhausted heap, wherever it strikes, the threads' start included, ends
+// with the message and status 1, or not at all: never by std::terminate, and
+// never with made-up results.
+TEST(ExperimentProgram, AnExhaustedHeapEndsWithItsMessage) {
+    const std::string program = EXPERIMENT_TEST_PROGRAM;
+    if (program.empty()) {
+        GTEST_SKIP() << "the sanitizers bring their own allocator";
+    }
+    TempDir dir;
+    RunOptions options;
+    options.program = program;
+    options.working_directory = dir.path();
+    // No run of these reaches the optimum: the table holds no seconds and is
+    // the same on every run.
+    options.arguments = {"--generate", "uncorrelated:1", "--runs", "4", "--cycles",
+                         "20",         "--threads",      "3"};
+    options.environment = {"KNAPSACK_TEST_COUNT_ALLOCATIONS=1"};
+    const RunResult normal = run_process(options);
+    ASSERT_EQ(normal.exit_status, 0);
+    ASSERT_EQ(normal.head.find("de 4         0."), std::string::npos) << normal.head;
+    const long made = std::stol(normal.err.substr(normal.err.find(": ") + 2));
+    std::size_t fatal = 0;
+    for (const char* mode : {"KNAPSACK_TEST_REFUSE_ONLY=", "KNAPSACK_TEST_REFUSE_FROM="}) {
+        // The first allocation is the C++ runtime's own, before the program starts.
+        for (long n = 2; n <= made; n += std::max(1L, made / 80)) {
+            options.environment = {mode + std::to_string(n)};
+            const RunResult r = run_process(options);
+            SCOPED_TRACE(mode + std::to_string(n));
+            ASSERT_EQ(r.signal, 0) << r.err;
+            if (r.exit_status == 0) {
+                EXPECT_EQ(r.head, normal.head)
+                    << "a refusal that did not end the run changed nothing";
+                continue;
+            }
+            ++fatal;
+            EXPECT_EQ(r.exit_status, 1);
+            EXPECT_EQ(r.err, "Falta memoria para o experimento\n");
+            EXPECT_EQ(r.head, "") << "no table of made-up runs";
+        }
+    }
+    EXPECT_GT(fatal, 20U);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "experiment/progress_text.hpp"
 #include "quality/experiment.hpp"
 #include "quality/experiment_summary.hpp"
 #include "quality/experiment_svg.hpp"
@@ -71,14 +72,31 @@ TEST(InstanceClasses, EachFollowsItsDefinition) {
         }
     }
     EXPECT_FALSE(class_named("correlated"));
+    // The almost strongly correlated profits spread both ways around w + 2.
+    std::set<int> spread;
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        const Instance inst =
+            generate_class_instance(InstanceClass::almost_strongly_correlated, seed);
+        for (std::size_t i = 0; i < inst.weights.size(); ++i) {
+            spread.insert(inst.profits[i] - inst.weights[i]);
+        }
+    }
+    EXPECT_EQ(spread, (std::set<int>{1, 2, 3}));
 }
 
-std::vector<ExperimentInstance> two_instances() {
-    std::vector<ExperimentInstance> instances;
-    instances.push_back(experiment_instance("a&b", "data", testing::two_item_instance()));
-    instances.push_back(experiment_instance(
-        "uncorrelated-3", "uncorrelated", generate_class_instance(InstanceClass::uncorrelated, 3)));
-    return instances;
+// The optimum every gap is measured against counts overfull solutions: here
+// 150 units of a weight-1 item worth 1000 beat the 100 that fit, whatever
+// the 50 units of excess cost, and the weightless rest adds nothing.
+TEST(Experiment, TheOptimumIsTheBestObjectiveOverfullOrNot) {
+    std::vector<std::int32_t> weights(50, 1);
+    std::vector<std::int32_t> profits(50, 0);
+    std::vector<std::int32_t> limits(50, 1);
+    profits[0] = 1000;
+    limits[0] = 150;
+    const Instance rewarding = make_instance(weights, profits, limits, 100);
+    ASSERT_LT(rewarding.penalty, 1000);
+    EXPECT_EQ(experiment_instance("overfull", "data", rewarding).optimum,
+              150 * 1000 - 50 * rewarding.penalty);
 }
 
 // The CSV's rows, by instance and method: the F of each run.
@@ -99,6 +117,38 @@ std::map<std::string, std::vector<double>> csv_F(const std::string& csv) {
         F[fields[0] + " " + fields[4]].push_back(std::stod(fields[5]));
     }
     return F;
+}
+
+std::vector<ExperimentInstance> two_instances() {
+    std::vector<ExperimentInstance> instances;
+    instances.push_back(experiment_instance("a&b", "data", testing::two_item_instance()));
+    instances.push_back(experiment_instance(
+        "uncorrelated-3", "uncorrelated", generate_class_instance(InstanceClass::uncorrelated, 3)));
+    return instances;
+}
+
+// Runs made by hand on the worked example (optimum 5): two reach it, at
+// different seconds and cycles, one ends 40 % below.
+TEST(Experiment, EveryFigureOfTheTableAndTheCsvComesFromItsOwnColumn) {
+    const std::vector<ExperimentInstance> instances = {two_instances()[0]};
+    std::vector<RunRecord> records(3);
+    const std::array<MethodResult, 3> vns = {{{5, 0.5, 10}, {5, 0.9, 30}, {3, 2.0, 70}}};
+    for (std::size_t run = 0; run < 3; ++run) {
+        records[run].run = static_cast<int>(run);
+        records[run].methods = {{{1, 0.0, 0}, {3, 0.1, 0}, vns[run]}};
+    }
+    const MethodSummary s = summarize(instances, records)[2];
+    EXPECT_EQ(s.reached, 2U);
+    EXPECT_DOUBLE_EQ(*s.median_seconds, 0.7);
+    EXPECT_DOUBLE_EQ(*s.median_cycles, 20);
+    EXPECT_DOUBLE_EQ(*s.mean_gap, 40.0 / 3) << "the mean of 0, 0 and 40, not their median";
+    EXPECT_EQ(summary_cells(s), (std::array<std::string, 10>{"VNS", "5", "5", "4.33", "3", "1.15",
+                                                             "13.33", "2 de 3", "0.7000", "20"}));
+    const std::string csv = experiment_csv(instances, records);
+    EXPECT_NE(csv.find("\na&b,data,0,0,VNS,5,5,0.000000,1,0.500000,10\n"), std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\na&b,data,2,0,VNS,3,5,40.000000,0,2.000000,70\n"), std::string::npos);
+    EXPECT_NE(csv.find("\na&b,data,2,0,VND,3,5,40.000000,0,0.100000,0\n"), std::string::npos);
 }
 
 // The table's median and mean are the CSV's; the runs are the same, but for
@@ -232,6 +282,15 @@ TEST(Experiment, PlotsTakeAnImprovementFromItsMomentAndShareOverEveryRun) {
     // (y = 56 + 0.75 * 194), the run that missed counted too.
     const std::string both = experiment_svg(instances, {reached, missed});
     EXPECT_NE(both.find("cy=\"201.5\""), std::string::npos) << both;
+}
+
+// The time left is the pace so far over the runs still to come.
+TEST(Experiment, TheProgressLineCountsTheRunsLeft) {
+    EXPECT_EQ(experiment_progress_text(0, 4, 0.5), "execucoes: 0 de 4 | 0.5 s");
+    EXPECT_EQ(experiment_progress_text(1, 4, 2.0),
+              "execucoes: 1 de 4 | 2.0 s | faltam cerca de 6.0 s");
+    EXPECT_EQ(experiment_progress_text(4, 4, 8.0),
+              "execucoes: 4 de 4 | 8.0 s | faltam cerca de 0.0 s");
 }
 
 } // namespace

@@ -192,6 +192,15 @@ TEST(HeldOpenInput, MissingFileIsReportedThenOneKeyEndsTheProgram) {
     EXPECT_EQ(program.exit_status_within(0.3), Conversation::kRunning) << "it waits for a key";
     program.send("x");
     EXPECT_EQ(program.exit_status_within(5), 1) << "one key, no line break needed";
+
+    // A file that opens but holds a fault ends the program at once.
+    for (const auto& [name, text] : shipped()) {
+        dir.write(name, text);
+    }
+    dir.write("beneficio50.txt", "7 x\n");
+    Conversation malformed(held_open(dir));
+    ASSERT_TRUE(malformed.shows("nao e um numero inteiro.\n", 5)) << malformed.output();
+    EXPECT_EQ(malformed.exit_status_within(5), 1) << "no key awaited";
 }
 
 class HeapExhaustion : public ::testing::Test {

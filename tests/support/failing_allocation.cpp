@@ -7,6 +7,7 @@
 //   KNAPSACK_TEST_COUNT_ALLOCATIONS=1  report the number made on standard error at exit.
 // Allocations are counted from the process's first, which belongs to the C++
 // runtime's start-up.
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -28,16 +29,17 @@ long setting(const char* name) {
     return text == nullptr ? 0 : std::atol(text);
 }
 
-long allocations = 0;
+// Counted from every thread of a program that has them.
+std::atomic<long> allocations{0};
 
 // Read afresh each time: the first allocations may come before the
 // environment is in place.
 bool refused(std::size_t size) {
-    ++allocations;
+    const long made = ++allocations;
     const long only = setting("KNAPSACK_TEST_REFUSE_ONLY");
     const long from = setting("KNAPSACK_TEST_REFUSE_FROM");
     const long bytes = setting("KNAPSACK_TEST_REFUSE_BYTES");
-    const bool refuse = allocations == only || (from > 0 && allocations >= from) ||
+    const bool refuse = made == only || (from > 0 && made >= from) ||
                         (bytes > 0 && size >= static_cast<std::size_t>(bytes));
     if (refuse) {
         errno = ENOMEM;
@@ -51,7 +53,7 @@ struct CountAtExit {
             return;
         }
         char text[64];
-        const int n = std::snprintf(text, sizeof text, "allocations: %ld\n", allocations);
+        const int n = std::snprintf(text, sizeof text, "allocations: %ld\n", allocations.load());
         if (n > 0 && ::write(STDERR_FILENO, text, static_cast<std::size_t>(n)) < 0) {
             // Nothing to be done about it.
         }
