@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release artifacts from a clean checkout, in one folder:
 #   knapsack-vns_VERSION_amd64.deb        the Debian package
-#   knapsack-vns-VERSION-windows.zip      knapsack.exe, the shipped instance, README, LICENSE
+#   knapsack-vns-VERSION-windows.zip      knapsack.exe, knapsack-experiment.exe, the shipped
+#                                         instance, README, LICENSE
 #   knapsack-vns-VERSION-site.zip         the web page, a folder of static files
 #   SHA256SUMS                            their sums, for sha256sum -c
 # Made again from the same commit, in another folder, at another time or
@@ -53,12 +54,13 @@ dpkg-deb -R "$build/program/$deb" "$staged"
 find "$staged" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 dpkg-deb --root-owner-group -Zxz --build "$staged" "$out/$deb" >/dev/null
 
-# Windows: the program, the instance to try it on, what it is and its licence.
+# Windows: the programs, the instance to try it on, what it is and its licence.
 cmake --preset windows -B "$build/windows" -DCMAKE_CXX_FLAGS="$maps" >/dev/null
-cmake --build "$build/windows" --target knapsack >/dev/null
+cmake --build "$build/windows" --target knapsack knapsack-experiment >/dev/null
 windows="$build/windows-zip"
 mkdir -p "$windows"
-cp "$build/windows/app/knapsack.exe" data/peso50.txt data/beneficio50.txt data/limite50.txt \
+cp "$build/windows/app/knapsack.exe" "$build/windows/experiment/knapsack-experiment.exe" \
+  data/peso50.txt data/beneficio50.txt data/limite50.txt \
   README.md LICENSE "$windows"
 python3 tools/deterministic_zip.py "$out/knapsack-vns-$version-windows.zip" "$windows" \
   "knapsack-vns-$version-windows"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs, from Debian's archive, what the tests and CI's other checks need
+# and this machine lacks: each package only when what it brings (a command or
+# a file) is missing, so that it runs as often as wanted, and on a machine
+# whose Node.js comes from elsewhere with npm inside it, where asking apt for
+# Debian's npm beside it would refuse the whole line. .ci/run calls it; so
+# does a developer once on a fresh machine.
+set -euo pipefail
+
+# What to look for, then the packages that bring it.
+wanted=(
+  "ninja ninja-build"
+  "/usr/include/gtest/gtest.h libgtest-dev"
+  "/usr/include/benchmark/benchmark.h libbenchmark-dev"
+  "/usr/include/rapidcheck.h librapidcheck-dev"
+  "valgrind valgrind"
+  "glpsol glpk-utils"
+  "clang++ clang"
+  "/usr/lib/llvm-14/include/c++/v1/vector libc++-14-dev libc++abi-14-dev"
+  "x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix"
+  "/usr/lib/wine/wine64 wine64"
+  "emcc emscripten"
+  "node nodejs"
+  "npm npm"
+  "/usr/bin/chromium chromium"
+  "/usr/bin/firefox-esr firefox-esr"
+  "clang-tidy-14 clang-tidy-14"
+  "run-clang-tidy-14 clang-tidy-14"
+  "cppcheck cppcheck"
+  "lintian lintian"
+  "/usr/bin/python3 python3"
+  "dpkg-shlibdeps dpkg-dev"
+  "taskset util-linux"
+)
+
+missing=()
+for entry in "${wanted[@]}"; do
+  read -r what packages <<<"$entry"
+  if command -v "$what" >/dev/null 2>&1 || [ -e "$what" ]; then
+    continue
+  fi
+  for package in $packages; do
+    [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
+  done
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "== every package the tests need is here"
+  exit 0
+fi
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+echo "== installing ${missing[*]}"
+# The package lists may be missing or old on a fresh machine: refreshed once
+# when the first try finds a package unknown.
+$sudo apt-get install -y -qq "${missing[@]}" >/dev/null ||
+  { $sudo apt-get update -qq && $sudo apt-get install -y -qq "${missing[@]}" >/dev/null; }
