@@ -330,8 +330,10 @@ async function checkPage(name) {
 
         // "Parar" ends a search as Ctrl-C does; then typing and the buttons say so.
         await page.click('[data-choice="3"]');
+        await page.waitForSelector("body[data-searching]"); // the first search's last words are gone
         await page.waitForFunction(() => /ciclos: [1-9]/.test(document.getElementById("progress-announce").textContent),
             {}, "a second search is announced too");
+        assert.ok(await page.evaluate(() => window.knapsack.page.chart.now < 15), "the second search's line from its own start");
         await page.click("#stop");
         await waitState("ended");
         assert.match(await text("#state"), /interrompido/);
