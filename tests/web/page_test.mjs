@@ -265,10 +265,21 @@ async function checkPage(name) {
         assert.match(saved[2].text, /^evento,segundos,ciclos,melhor_objetivo\nstarted,0,0,/);
         assert.match(saved[2].text, new RegExp(`\nfinished,[\\d.]+,${report.cycles},${vns}\n$`));
 
+        // The seconds a run takes are any the command-line program takes, and
+        // a refusal says what is wrong.
+        await page.$eval("#experiment-runs", (e) => { e.value = "4"; });
+        const refusals = [];
+        for (const seconds of ["", "0", "86400.5"]) {
+            await page.$eval("#experiment-seconds", (e, value) => { e.value = value; }, seconds);
+            await page.click("#experiment-start");
+            refusals.push(await text("#experiment-status"));
+        }
+        assert.deepEqual(refusals, ["Os segundos por execução precisam ser um número.",
+            "Os segundos por execução precisam ser mais que zero, não 0.",
+            "Os segundos por execução vão no máximo a 86400 (um dia), não 86400.5."]);
         // A small experiment: the table names the optimum, the plots are an
         // SVG image that parses, the CSV has a row per run and method.
-        await page.$eval("#experiment-runs", (e) => { e.value = "4"; });
-        await page.$eval("#experiment-seconds", (e) => { e.value = "0.1"; });
+        await page.$eval("#experiment-seconds", (e) => { e.value = "0.125"; });
         const experimentStart = await page.evaluate(() => performance.now());
         await page.click("#experiment-start");
         await page.waitForFunction(() => /concluído/.test(document.getElementById("experiment-status").textContent) &&
