@@ -321,6 +321,17 @@ async function checkPage(name) {
             return told.join();
         }), "report,terminate", "a record that comes while a report is made asks for one more");
 
+        // A program that fails to start in its workers stops the experiment,
+        // which says so and starts again (below).
+        await page.evaluate(() => {
+            const e = window.knapsack.page.experiments;
+            window.program = e.wasm; // a module that imports what the loader lacks:
+            e.wasm = new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 2, 7, 1, 1, 120, 1, 121, 0, 0]));
+        });
+        await page.click("#experiment-start");
+        await page.waitForFunction(() => !document.getElementById("experiment-start").disabled);
+        assert.match(await text("#experiment-status"), /^O experimento parou: o programa não pôde ser iniciado \(.+\): 0 de 4 execuções\.$/);
+        await page.evaluate(() => { window.knapsack.page.experiments.wasm = window.program; });
         // With two workers, no run beyond those asked for.
         await page.evaluate(() => {
             const e = window.knapsack.page.experiments;

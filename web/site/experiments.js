@@ -157,9 +157,10 @@ export class ExperimentPanel {
         const worker = new Worker(this.workerUrl, { type: "module" });
         const current = () => this.reporter === worker || this.runners.includes(worker);
         worker.onmessage = ({ data }) => {
-            if (data.type === "refused") {
+            if (data.type === "refused" || data.type === "failed") {
                 if (current()) {
-                    this.stop(`O experimento parou: ${data.message.trim()}`);
+                    this.stop(data.type === "refused" ? `O experimento parou: ${data.message.trim()}`
+                        : `O experimento parou: o programa não pôde ser iniciado (${data.message})`);
                 }
             } else {
                 receive(data);
