@@ -455,6 +455,26 @@ async function checkPage(name) {
         assert.doesNotMatch(await text("#file-2-note"), /Linha/);
         assert.equal(await page.$("#file-2-note mark"), null);
         await page.click("#restore-instance");
+        // A slow read of a file chosen before a later choice, edit or "Restaurar" loses to it.
+        const latest = await page.evaluate(async () => {
+            const instance = window.knapsack.page.instance;
+            const area = document.getElementById("file-2");
+            const kept = [];
+            for (const later of [() => instance.choose("limite50.txt", new File(["1 1 1\n"], "small.txt")),
+                () => { area.value = "1 1 1\n"; area.dispatchEvent(new Event("input")); },
+                () => instance.restoreShipped()]) {
+                let finish;
+                const slow = instance.choose("limite50.txt", { arrayBuffer: () => new Promise((done) => {
+                    finish = () => done(new Uint8Array([57, 10]).buffer);
+                }) });
+                await later();
+                finish();
+                await slow;
+                kept.push(new TextDecoder().decode((await instance.files())["limite50.txt"]) === area.value && area.value);
+            }
+            return kept;
+        });
+        assert.deepEqual(latest, ["1 1 1\n", "1 1 1\n", await readFile(join(repo, "data/limite50.txt"), "utf8")]);
 
         // A phone: every control a finger can hit, nothing wider than the
         // screen, and the progress of a search in view.

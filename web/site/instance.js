@@ -53,9 +53,12 @@ export class InstanceEditor {
         this.chosen = {};
         /** @type {Set<Promise<void>>} chosen files still being read */
         this.reading = new Set();
+        /** @type {Record<string, number>} name -> actions on its list so far: a read outrun by a later one is dropped */
+        this.actions = Object.fromEntries(FILE_NAMES.map((name) => [name, 0]));
         for (const name of FILE_NAMES) {
             const { text, file } = fields[name];
             text.addEventListener("input", () => {
+                ++this.actions[name];
                 delete this.chosen[name];
                 this.keep(name);
                 this.unmark(name);
@@ -77,7 +80,11 @@ export class InstanceEditor {
      * @param {File} picked
      */
     async choose(name, picked) {
+        const action = ++this.actions[name];
         const bytes = new Uint8Array(await picked.arrayBuffer());
+        if (this.actions[name] !== action) {
+            return; // another file chosen, an edit or "Restaurar" since: the latest wins
+        }
         this.fields[name].text.value = new TextDecoder().decode(bytes);
         this.chosen[name] = bytes;
         this.keep(name);
@@ -104,6 +111,7 @@ export class InstanceEditor {
     restoreShipped() {
         this.chosen = {};
         for (const name of FILE_NAMES) {
+            ++this.actions[name];
             this.fields[name].text.value = new TextDecoder().decode(this.shipped[name]);
             storage()?.removeItem(STORAGE_PREFIX + name);
             this.unmark(name);
