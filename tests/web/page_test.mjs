@@ -425,9 +425,22 @@ async function checkPage(name) {
         await waitFor("Escolha:");
         assert.equal(await page.$eval("#file-1", (e) => e.value), await readFile(join(repo, "data/beneficio50.txt"), "utf8"));
 
+        // A chosen file is kept byte for byte: refused for its byte order mark
+        // after a reload as before it.
+        const folder = mkdtempSync(join(tmpdir(), "knapsack-page-"));
+        const marked = Buffer.from([0xef, 0xbb, 0xbf, 0x31, 0x20, 0x31, 0x0d, 0x0a]);
+        writeFileSync(join(folder, "marked.txt"), marked);
+        await (await page.$("#pick-2")).uploadFile(join(folder, "marked.txt"));
+        await page.click("#run-instance");
+        await waitFor("O Arquivo limite50.txt contem um valor que nao e um numero inteiro.");
+        await page.reload();
+        await waitFor("O Arquivo limite50.txt contem um valor que nao e um numero inteiro.");
+        assert.deepEqual(await page.evaluate(async () => [...(await window.knapsack.page.instance.files())["limite50.txt"]]),
+            [...marked]);
+
         // A file chosen and a restart at once: the run reads the chosen file.
         // A file made on Windows: the value at fault marked where it stands.
-        const chosen = join(mkdtempSync(join(tmpdir(), "knapsack-page-")), "limite50.txt");
+        const chosen = join(folder, "limite50.txt");
         writeFileSync(chosen, "1\r\n1 -1\r\n");
         const picker = await page.$("#pick-2");
         await picker.uploadFile(chosen);
