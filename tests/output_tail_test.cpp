@@ -176,6 +176,26 @@ TEST(OutputTail, AWholeKeptChunkStaysBehindASmallOne) {
     EXPECT_EQ(page.shown, last_lines(big + "end\n", OutputTail::kMostLines));
 }
 
+// A chunk of more than the tail keeps, in lines too few to fill the page: what
+// it skips still counts, so the page restarts from a whole line instead of
+// appending a cut tail to what it showed.
+TEST(OutputTail, AChunkOfMoreThanIsKeptRestartsThePage) {
+    Page page;
+    const double now = 0; // the page is handed nothing before the settle
+    OutputTail tail(
+        page.show(), [&now] { return now; }, false);
+    tail.take("old\n");
+    tail.settle();
+    std::string big;
+    while (big.size() < OutputTail::kKept + 5000) {
+        big += std::string(999, 'x') + "\n";
+    }
+    tail.take(big);
+    tail.settle();
+    EXPECT_EQ(page.restarts, 1);
+    EXPECT_EQ(page.shown, last_lines(big, OutputTail::kKept / 1000));
+}
+
 // Shares come millions of times a second; the clock, a call out of the
 // program, is read once a megabyte of them.
 TEST(OutputTail, KeptTextReadsTheClockSeldom) {

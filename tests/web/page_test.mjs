@@ -265,10 +265,21 @@ async function checkPage(name) {
         assert.match(saved[2].text, /^evento,segundos,ciclos,melhor_objetivo\nstarted,0,0,/);
         assert.match(saved[2].text, new RegExp(`\nfinished,[\\d.]+,${report.cycles},${vns}\n$`));
 
+        // The seconds a run takes are any the command-line program takes, and
+        // a refusal says what is wrong.
+        await page.$eval("#experiment-runs", (e) => { e.value = "4"; });
+        const refusals = [];
+        for (const seconds of ["", "0", "86400.5"]) {
+            await page.$eval("#experiment-seconds", (e, value) => { e.value = value; }, seconds);
+            await page.click("#experiment-start");
+            refusals.push(await text("#experiment-status"));
+        }
+        assert.deepEqual(refusals, ["Os segundos por execução precisam ser um número.",
+            "Os segundos por execução precisam ser mais que zero, não 0.",
+            "Os segundos por execução vão no máximo a 86400 (um dia), não 86400.5."]);
         // A small experiment: the table names the optimum, the plots are an
         // SVG image that parses, the CSV has a row per run and method.
-        await page.$eval("#experiment-runs", (e) => { e.value = "4"; });
-        await page.$eval("#experiment-seconds", (e) => { e.value = "0.1"; });
+        await page.$eval("#experiment-seconds", (e) => { e.value = "0.125"; });
         const experimentStart = await page.evaluate(() => performance.now());
         await page.click("#experiment-start");
         await page.waitForFunction(() => /concluído/.test(document.getElementById("experiment-status").textContent) &&
@@ -310,6 +321,17 @@ async function checkPage(name) {
             return told.join();
         }), "report,terminate", "a record that comes while a report is made asks for one more");
 
+        // A program that fails to start in its workers stops the experiment,
+        // which says so and starts again (below).
+        await page.evaluate(() => {
+            const e = window.knapsack.page.experiments;
+            window.program = e.wasm; // a module that imports what the loader lacks:
+            e.wasm = new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 2, 7, 1, 1, 120, 1, 121, 0, 0]));
+        });
+        await page.click("#experiment-start");
+        await page.waitForFunction(() => !document.getElementById("experiment-start").disabled);
+        assert.match(await text("#experiment-status"), /^O experimento parou: o programa não pôde ser iniciado \(.+\): 0 de 4 execuções\.$/);
+        await page.evaluate(() => { window.knapsack.page.experiments.wasm = window.program; });
         // With two workers, no run beyond those asked for.
         await page.evaluate(() => {
             const e = window.knapsack.page.experiments;
@@ -330,8 +352,10 @@ async function checkPage(name) {
 
         // "Parar" ends a search as Ctrl-C does; then typing and the buttons say so.
         await page.click('[data-choice="3"]');
+        await page.waitForSelector("body[data-searching]"); // the first search's last words are gone
         await page.waitForFunction(() => /ciclos: [1-9]/.test(document.getElementById("progress-announce").textContent),
             {}, "a second search is announced too");
+        assert.ok(await page.evaluate(() => window.knapsack.page.chart.now < 15), "the second search's line from its own start");
         await page.click("#stop");
         await waitState("ended");
         assert.match(await text("#state"), /interrompido/);
@@ -401,9 +425,22 @@ async function checkPage(name) {
         await waitFor("Escolha:");
         assert.equal(await page.$eval("#file-1", (e) => e.value), await readFile(join(repo, "data/beneficio50.txt"), "utf8"));
 
+        // A chosen file is kept byte for byte: refused for its byte order mark
+        // after a reload as before it.
+        const folder = mkdtempSync(join(tmpdir(), "knapsack-page-"));
+        const marked = Buffer.from([0xef, 0xbb, 0xbf, 0x31, 0x20, 0x31, 0x0d, 0x0a]);
+        writeFileSync(join(folder, "marked.txt"), marked);
+        await (await page.$("#pick-2")).uploadFile(join(folder, "marked.txt"));
+        await page.click("#run-instance");
+        await waitFor("O Arquivo limite50.txt contem um valor que nao e um numero inteiro.");
+        await page.reload();
+        await waitFor("O Arquivo limite50.txt contem um valor que nao e um numero inteiro.");
+        assert.deepEqual(await page.evaluate(async () => [...(await window.knapsack.page.instance.files())["limite50.txt"]]),
+            [...marked]);
+
         // A file chosen and a restart at once: the run reads the chosen file.
         // A file made on Windows: the value at fault marked where it stands.
-        const chosen = join(mkdtempSync(join(tmpdir(), "knapsack-page-")), "limite50.txt");
+        const chosen = join(folder, "limite50.txt");
         writeFileSync(chosen, "1\r\n1 -1\r\n");
         const picker = await page.$("#pick-2");
         await picker.uploadFile(chosen);
@@ -431,6 +468,26 @@ async function checkPage(name) {
         assert.doesNotMatch(await text("#file-2-note"), /Linha/);
         assert.equal(await page.$("#file-2-note mark"), null);
         await page.click("#restore-instance");
+        // A slow read of a file chosen before a later choice, edit or "Restaurar" loses to it.
+        const latest = await page.evaluate(async () => {
+            const instance = window.knapsack.page.instance;
+            const area = document.getElementById("file-2");
+            const kept = [];
+            for (const later of [() => instance.choose("limite50.txt", new File(["1 1 1\n"], "small.txt")),
+                () => { area.value = "1 1 1\n"; area.dispatchEvent(new Event("input")); },
+                () => instance.restoreShipped()]) {
+                let finish;
+                const slow = instance.choose("limite50.txt", { arrayBuffer: () => new Promise((done) => {
+                    finish = () => done(new Uint8Array([57, 10]).buffer);
+                }) });
+                await later();
+                finish();
+                await slow;
+                kept.push(new TextDecoder().decode((await instance.files())["limite50.txt"]) === area.value && area.value);
+            }
+            return kept;
+        });
+        assert.deepEqual(latest, ["1 1 1\n", "1 1 1\n", await readFile(join(repo, "data/limite50.txt"), "utf8")]);
 
         // A phone: every control a finger can hit, nothing wider than the
         // screen, and the progress of a search in view.

@@ -55,6 +55,7 @@ export class SearchChart {
             this.budget = event.budget;
             this.points = [[0, event.objective]];
             this.events = [];
+            this.now = 0; // a search before this one in the run had its own clock
         } else if (event.kind === "improved") {
             this.points.push([event.seconds, event.objective]);
         }

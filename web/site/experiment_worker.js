@@ -4,10 +4,11 @@
 // the page: {type: "start", wasm, files} once, then {type: "run", run,
 // seconds, seed} for each run it is to make, or {type: "report", records} for
 // the table, the CSV and the plots of the records gathered so far. To the
-// page: ready, record (a run's numbers), report and refused messages.
+// page: ready, record (a run's numbers), report, refused and failed (the
+// program could not start) messages.
 
 const experimentScope = /** @type {WorkerScope} */ (/** @type {unknown} */ (self));
-/** @type {Promise<KnapsackInstance> | null} */
+/** @type {Promise<KnapsackInstance | null> | null} */
 let program = null;
 
 /**
@@ -24,7 +25,8 @@ function load({ wasm, files }) {
         noInitialRun: true,
         locateFile: (path) => path,
         instantiateWasm(imports, done) {
-            WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+            WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm)).catch(
+                (error) => tell({ type: "failed", message: String(error) }));
             return {};
         },
         preRun: [
@@ -55,9 +57,13 @@ function load({ wasm, files }) {
 
 experimentScope.onmessage = async (/** @type {MessageEvent} */ { data }) => {
     if (data.type === "start") {
-        program = load(data);
-        await program;
-        tell({ type: "ready" });
+        program = load(data).catch((error) => {
+            tell({ type: "failed", message: String(error) });
+            return null;
+        });
+        if ((await program) !== null) {
+            tell({ type: "ready" });
+        }
         return;
     }
     const module = await program;

@@ -8,6 +8,27 @@ import { saveText } from "./downloads.js";
 // The columns of knapsack-experiment's table, in the page's own words.
 const COLUMNS = ["Método", "Melhor", "Mediana", "Média", "Pior", "Desvio padrão",
     "Gap médio (%)", "Atingiram o ótimo", "Segundos até o ótimo (mediana)", "Ciclos até o ótimo (mediana)"];
+// The seconds of a run, as knapsack-experiment's --seconds takes them: any
+// fraction above 0, up to a day.
+const MOST_SECONDS = 86400;
+
+/**
+ * What is wrong with the seconds asked for, or null.
+ * @param {HTMLInputElement} field
+ */
+function secondsFault(field) {
+    const seconds = field.valueAsNumber; // NaN for what is not a number
+    if (Number.isNaN(seconds)) {
+        return "Os segundos por execução precisam ser um número.";
+    }
+    if (seconds <= 0) {
+        return `Os segundos por execução precisam ser mais que zero, não ${field.value}.`;
+    }
+    if (seconds > MOST_SECONDS) {
+        return `Os segundos por execução vão no máximo a ${MOST_SECONDS} (um dia), não ${field.value}.`;
+    }
+    return null;
+}
 
 /**
  * @typedef {object} ExperimentElements
@@ -69,11 +90,15 @@ export class ExperimentPanel {
     }
 
     async start() {
-        const runs = Number(this.elements.runs.value);
-        const seconds = Number(this.elements.seconds.value);
-        if (!this.elements.runs.checkValidity() || !this.elements.seconds.checkValidity() ||
-            !Number.isInteger(runs) || runs < 1 || !(seconds > 0)) {
-            this.say("Escolha de 1 a 1000 execuções e de 0,05 a 60 segundos por execução.");
+        const runs = this.elements.runs.valueAsNumber;
+        const seconds = this.elements.seconds.valueAsNumber;
+        if (!this.elements.runs.checkValidity() || !Number.isInteger(runs) || runs < 1) {
+            this.say("Escolha de 1 a 1000 execuções.");
+            return;
+        }
+        const fault = secondsFault(this.elements.seconds);
+        if (fault !== null) {
+            this.say(fault);
             return;
         }
         this.halt();
@@ -132,9 +157,10 @@ export class ExperimentPanel {
         const worker = new Worker(this.workerUrl, { type: "module" });
         const current = () => this.reporter === worker || this.runners.includes(worker);
         worker.onmessage = ({ data }) => {
-            if (data.type === "refused") {
+            if (data.type === "refused" || data.type === "failed") {
                 if (current()) {
-                    this.stop(`O experimento parou: ${data.message.trim()}`);
+                    this.stop(data.type === "refused" ? `O experimento parou: ${data.message.trim()}`
+                        : `O experimento parou: o programa não pôde ser iniciado (${data.message})`);
                 }
             } else {
                 receive(data);

@@ -10,6 +10,9 @@ export const ITEM_COUNT = 50;
 // The white space that separates the numbers, as the program reads them.
 const BLANKS = /[ \t\n\v\f\r]+/;
 const STORAGE_PREFIX = "knapsack-vns:instance:";
+// A chosen file's bytes, one character each, beside its text: the text has
+// lost a byte order mark, and what is not UTF-8, which the program refuses.
+const CHOSEN_PREFIX = "knapsack-vns:chosen:";
 
 /**
  * @typedef {object} FileFields
@@ -34,6 +37,18 @@ export function countValues(text) {
     return text.split(BLANKS).filter((token) => token !== "").length;
 }
 
+/** @param {Uint8Array} bytes */
+function asCharacters(bytes) {
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 0x8000) { // an argument list has its limit
+        text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+    }
+    return text;
+}
+
+/** @param {string} text */
+const asBytes = (text) => Uint8Array.from(text, (character) => character.charCodeAt(0));
+
 // localStorage, or nothing where the browser refuses it (a private window).
 function storage() {
     try {
@@ -53,9 +68,12 @@ export class InstanceEditor {
         this.chosen = {};
         /** @type {Set<Promise<void>>} chosen files still being read */
         this.reading = new Set();
+        /** @type {Record<string, number>} name -> actions on its list so far: a read outrun by a later one is dropped */
+        this.actions = Object.fromEntries(FILE_NAMES.map((name) => [name, 0]));
         for (const name of FILE_NAMES) {
             const { text, file } = fields[name];
             text.addEventListener("input", () => {
+                ++this.actions[name];
                 delete this.chosen[name];
                 this.keep(name);
                 this.unmark(name);
@@ -77,7 +95,11 @@ export class InstanceEditor {
      * @param {File} picked
      */
     async choose(name, picked) {
+        const action = ++this.actions[name];
         const bytes = new Uint8Array(await picked.arrayBuffer());
+        if (this.actions[name] !== action) {
+            return; // another file chosen, an edit or "Restaurar" since: the latest wins
+        }
         this.fields[name].text.value = new TextDecoder().decode(bytes);
         this.chosen[name] = bytes;
         this.keep(name);
@@ -95,6 +117,10 @@ export class InstanceEditor {
         }
         for (const name of FILE_NAMES) {
             const kept = storage()?.getItem(STORAGE_PREFIX + name);
+            const chosen = storage()?.getItem(CHOSEN_PREFIX + name);
+            if (chosen !== null && chosen !== undefined) {
+                this.chosen[name] = asBytes(chosen);
+            }
             this.fields[name].text.value = kept ?? new TextDecoder().decode(this.shipped[name]);
             this.unmark(name);
         }
@@ -104,8 +130,10 @@ export class InstanceEditor {
     restoreShipped() {
         this.chosen = {};
         for (const name of FILE_NAMES) {
+            ++this.actions[name];
             this.fields[name].text.value = new TextDecoder().decode(this.shipped[name]);
             storage()?.removeItem(STORAGE_PREFIX + name);
+            storage()?.removeItem(CHOSEN_PREFIX + name);
             this.unmark(name);
         }
     }
@@ -113,7 +141,13 @@ export class InstanceEditor {
     /** @param {string} name */
     keep(name) {
         try {
+            // The bytes of an earlier choice go first: they never stand beside a later text.
+            storage()?.removeItem(CHOSEN_PREFIX + name);
             storage()?.setItem(STORAGE_PREFIX + name, this.fields[name].text.value);
+            const chosen = this.chosen[name];
+            if (chosen !== undefined) {
+                storage()?.setItem(CHOSEN_PREFIX + name, asCharacters(chosen));
+            }
         } catch {
             // Full or refused: the edit lasts as long as the page.
         }
