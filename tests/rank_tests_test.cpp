@@ -30,6 +30,7 @@ TEST(RankTests, HandCases) {
     EXPECT_EQ(a12(Sample{1, 2, 2, 7}, Sample{1, 2, 2, 7}), 0.5);
     // Sorted 0.005 0.01 0.03 0.04 times 4 3 2 1, then never below an earlier one.
     EXPECT_EQ(holm(Sample{0.01, 0.04, 0.03, 0.005}), (Sample{0.03, 0.06, 0.06, 0.02}));
+    EXPECT_EQ(holm(Sample{0.6, 0.7}), (Sample{1, 1}));
     EXPECT_FALSE(friedman({{1, 2}, {2, 1}}));
     const std::optional<FriedmanResult> tied = friedman({{4, 4, 4}, {1, 1, 1}});
     EXPECT_EQ(tied->p_value, 1);
