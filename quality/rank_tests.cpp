@@ -167,10 +167,8 @@ std::optional<FriedmanResult> friedman(const std::vector<std::vector<double>>& b
     if (untied <= 0) {
         return result;
     }
-    double squares = 0;
-    for (const double sum : rank_sums) {
-        squares += sum * sum;
-    }
+    const double squares =
+        std::inner_product(rank_sums.begin(), rank_sums.end(), rank_sums.begin(), 0.0);
     // In scipy's order of operations, so that the figures agree to the last bits.
     const double chi_square = (12.0 / (k * n * (k + 1)) * squares - 3 * n * (k + 1)) / untied;
     result.statistic = std::max(0.0, chi_square);

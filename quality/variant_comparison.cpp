@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <stdexcept>
 
 namespace knapsack {
@@ -15,11 +16,11 @@ namespace {
 // Every pair of a method's variants on one instance, Holm's correction over them.
 std::vector<ComparisonRow> wilcoxon_rows(const std::string& instance, const MethodRuns& method) {
     const std::vector<VariantRuns>& variants = method.variants;
-    for (const VariantRuns& variant : variants) {
-        if (variant.F.size() != variants.front().F.size()) {
-            throw std::invalid_argument("compare_variants: " + instance + ", " + method.method +
-                                        ": variants with different numbers of runs");
-        }
+    if (std::any_of(variants.begin(), variants.end(), [&](const VariantRuns& variant) {
+            return variant.F.size() != variants.front().F.size();
+        })) {
+        throw std::invalid_argument("compare_variants: " + instance + ", " + method.method +
+                                    ": variants with different numbers of runs");
     }
     std::vector<ComparisonRow> rows;
     std::vector<double> p_values;
@@ -74,15 +75,14 @@ std::vector<ComparisonRow> friedman_rows(const std::vector<InstanceRuns>& instan
         if (found->variants.empty() || found->variants.front().F.empty()) {
             continue;
         }
-        std::vector<double> means;
-        for (const VariantRuns& variant : found->variants) {
-            means.push_back(mean(variant.F));
-        }
+        std::vector<double> means(found->variants.size());
+        std::transform(found->variants.begin(), found->variants.end(), means.begin(),
+                       [](const VariantRuns& variant) { return mean(variant.F); });
         blocks.push_back(means);
     }
     std::vector<ComparisonRow> rows;
     const std::optional<FriedmanResult> test = friedman(blocks);
-    if (!test) {
+    if (!test || first == nullptr) {
         return rows;
     }
     for (std::size_t v = 0; v < first->variants.size(); ++v) {
@@ -103,7 +103,7 @@ std::vector<ComparisonRow> friedman_rows(const std::vector<InstanceRuns>& instan
 // The shortest of %.15g, %.16g and %.17g that reads back to the same double.
 std::string exact_number(double value) {
     for (const char* format : {"%.15g", "%.16g"}) {
-        const std::string text = formatted(format, value);
+        std::string text = formatted(format, value);
         if (std::strtod(text.c_str(), nullptr) == value) {
             return text;
         }
@@ -114,6 +114,58 @@ std::string exact_number(double value) {
 // A p-value or an effect for the eye: three significant digits.
 std::string short_number(double value) {
     return formatted("%.3g", value);
+}
+
+// The instance and method that the Wilcoxon lines below it compare on.
+std::string wilcoxon_heading(const ComparisonRow& row) {
+    std::string text = "\ninstancia " + row.instance;
+    text += ", " + row.method;
+    text += ", " + std::to_string(row.runs);
+    text += row.runs == 1 ? " execucao\n" : " execucoes\n";
+    return text;
+}
+
+// A pair of variants, its name padded to `pair_width` so that the figures align.
+std::string wilcoxon_line(const ComparisonRow& row, std::size_t pair_width) {
+    std::string pair = row.variant_a + " x " + row.variant_b + ":";
+    pair.resize(std::max(pair.size(), pair_width), ' ');
+    std::string text = "  " + pair;
+    if (row.differences == 0) {
+        text += " F iguais em todas, Wilcoxon p = 1";
+    } else {
+        text += " W = " + formatted("%.10g", row.statistic);
+        text += ", Wilcoxon p = " + short_number(row.p_value);
+        text += row.exact ? " (exato)" : " (normal)";
+    }
+    text += ", p Holm = " + short_number(row.p_holm);
+    text += ", A12 = " + formatted("%.2f", row.a12) + "\n";
+    return text;
+}
+
+// A method's Friedman rows: the test once, then every variant's average rank,
+// on as many lines as they take.
+std::string friedman_lines(std::span<const ComparisonRow> rows) {
+    const ComparisonRow& row = rows.front();
+    std::string text = "\nFriedman sobre as medias de F, " + row.method;
+    text += ", " + std::to_string(row.runs);
+    text += row.runs == 1 ? " instancia" : " instancias";
+    text += ": qui-quadrado = " + formatted("%.4g", row.statistic);
+    text += " (" + std::to_string(rows.size() - 1) + " g.l.)";
+    text += ", Friedman p = " + short_number(row.p_value) + "\n";
+    std::string line = "  posto medio (1 = melhor):";
+    for (std::size_t v = 0; v < rows.size(); ++v) {
+        std::string entry = " ";
+        entry += rows[v].variant_a;
+        entry += formatted(" %.2f", rows[v].a12);
+        entry += v + 1 < rows.size() ? "," : "";
+        if (line.size() + entry.size() > 100) {
+            text += line;
+            text += "\n";
+            line = "   ";
+        }
+        line += entry;
+    }
+    return text + line + "\n";
 }
 
 } // namespace
@@ -156,45 +208,17 @@ std::string comparison_text(const std::vector<ComparisonRow>& rows) {
                                   rows[i - 1].method != row.method;
         if (row.test == ComparisonTest::wilcoxon) {
             if (starts_group) {
-                text += "\ninstancia " + row.instance + ", " + row.method + ", " +
-                        std::to_string(row.runs) + (row.runs == 1 ? " execucao\n" : " execucoes\n");
+                text += wilcoxon_heading(row);
             }
-            std::string pair = row.variant_a + " x " + row.variant_b + ":";
-            pair.resize(std::max(pair.size(), pair_width), ' ');
-            const std::string test = row.differences == 0
-                                         ? "F iguais em todas, Wilcoxon p = 1"
-                                         : "W = " + formatted("%.10g", row.statistic) +
-                                               ", Wilcoxon p = " + short_number(row.p_value) +
-                                               (row.exact ? " (exato)" : " (normal)");
-            text += "  " + pair + " " + test + ", p Holm = " + short_number(row.p_holm) +
-                    ", A12 = " + formatted("%.2f", row.a12) + "\n";
-            continue;
-        }
-        if (!starts_group) {
-            continue;
-        }
-        // A method's Friedman rows: the test once, then every variant's rank.
-        std::size_t end = i;
-        while (end < rows.size() && rows[end].test == ComparisonTest::friedman &&
-               rows[end].method == row.method) {
-            ++end;
-        }
-        text += "\nFriedman sobre as medias de F, " + row.method + ", " + std::to_string(row.runs) +
-                (row.runs == 1 ? " instancia" : " instancias") +
-                ": qui-quadrado = " + formatted("%.4g", row.statistic) + " (" +
-                std::to_string(end - i - 1) + " g.l.), Friedman p = " + short_number(row.p_value) +
-                "\n";
-        std::string line = "  posto medio (1 = melhor):";
-        for (std::size_t v = i; v < end; ++v) {
-            const std::string entry = " " + rows[v].variant_a + " " +
-                                      formatted("%.2f", rows[v].a12) + (v + 1 < end ? "," : "");
-            if (line.size() + entry.size() > 100) {
-                text += line + "\n";
-                line = "   ";
+            text += wilcoxon_line(row, pair_width);
+        } else if (starts_group) {
+            std::size_t end = i;
+            while (end < rows.size() && rows[end].test == ComparisonTest::friedman &&
+                   rows[end].method == row.method) {
+                ++end;
             }
-            line += entry;
+            text += friedman_lines(std::span(rows).subspan(i, end - i));
         }
-        text += line + "\n";
     }
     return text;
 }
