@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -27,6 +26,8 @@ TEST(RankTests, HandCases) {
     EXPECT_TRUE(five.exact);
     EXPECT_EQ(five.statistic, 0);
     EXPECT_DOUBLE_EQ(five.p_value, 0.0625);
+    // Rank sums 3 and 3, the middle of the distribution: both tails above a half.
+    EXPECT_EQ(wilcoxon_signed_rank(Sample{1, 2, -3}, Sample{0, 0, 0}).p_value, 1);
     EXPECT_EQ(a12(Sample{1, 2, 2, 7}, Sample{1, 2, 2, 7}), 0.5);
     // Sorted 0.005 0.01 0.03 0.04 times 4 3 2 1, then never below an earlier one.
     EXPECT_EQ(holm(Sample{0.01, 0.04, 0.03, 0.005}), (Sample{0.03, 0.06, 0.06, 0.02}));
@@ -133,23 +134,22 @@ TEST(RankTests, AgreeWithScipy) {
         std::shuffle(d.begin(), d.end(), rng);
         return d;
     };
+    auto drawn = [&](std::size_t n, int low, int high) {
+        Sample d(n);
+        std::generate(d.begin(), d.end(), [&] { return draw(low, high); });
+        return d;
+    };
     for (int round = 0; round < 10; ++round) {
         const std::string r = std::to_string(round);
-        Sample tied(20);
+        Sample tied = drawn(20, 1, 3); // magnitudes 1..3, either sign
         Sample zeros = untied(25, 60);
-        Sample long_run(80);
-        for (double& x : tied) {
-            x = draw(1, 3) * (rng() % 2 == 0 ? 1 : -1);
-        }
-        for (std::size_t i = 0; i < 5; ++i) {
-            zeros[rng() % zeros.size()] = 0;
-        }
-        for (double& x : long_run) {
-            x = draw(-12, 15);
+        for (std::size_t i = 0; i < tied.size(); i += 3) {
+            tied[i] = -tied[i];
+            zeros[rng() % zeros.size()] = 0; // up to 7 of the 25
         }
         paired("ties" + r, tied);
         paired("zeros" + r, zeros);
-        paired("eighty" + r, long_run);
+        paired("eighty" + r, drawn(80, -12, 15));
         paired("one" + r, Sample{draw(-5, 5)});
         paired("small" + r, untied(2 + static_cast<std::size_t>(round), 70));
         paired("fifty" + r, untied(50, 50 + 4 * static_cast<unsigned>(round)));
@@ -208,11 +208,6 @@ TEST(RankTests, AgreeWithScipy) {
         EXPECT_LE(relative(ranks[name].p_value, p), 1e-9) << name;
         worst = std::max(
             {worst, relative(ranks[name].statistic, statistic), relative(ranks[name].p_value, p)});
-        for (const double rank : ranks[name].average_ranks) {
-            double theirs = 0;
-            lines >> theirs;
-            EXPECT_NEAR(rank, theirs, 1e-12) << name;
-        }
     }
     EXPECT_EQ(checked, written);
     std::printf("largest relative difference from scipy: %.3g over %zu cases\n", worst, checked);

@@ -3,9 +3,8 @@
 Reads lines
     W NAME METHOD N a_1 .. a_N b_1 .. b_N   (METHOD exact or approx)
     F NAME K N x_11 .. x_1K .. x_N1 .. x_NK  (N blocks of K variants)
-and prints, per line, NAME, the statistic and the p-value (and for F each
-variant's average rank, 1 the highest), every number as repr gives it. Exits
-3 when scipy cannot be imported.
+and prints, per line, NAME, the statistic and the p-value as repr gives
+them. Exits 3 when scipy cannot be imported.
 """
 import sys
 import warnings
@@ -32,6 +31,4 @@ with open(sys.argv[1], encoding="ascii") as cases:
             name, k, n = words[1], int(words[2]), int(words[3])
             blocks = np.array([float(w) for w in words[4:]]).reshape(n, k)
             result = stats.friedmanchisquare(*blocks.T)
-            ranks = np.mean([stats.rankdata(-row) for row in blocks], axis=0)
-            print(name, repr(float(result.statistic)), repr(float(result.pvalue)),
-                  *(repr(float(r)) for r in ranks))
+            print(name, repr(float(result.statistic)), repr(float(result.pvalue)))

@@ -11,14 +11,18 @@ namespace {
 std::vector<InstanceRuns> study() {
     std::vector<InstanceRuns> instances;
     for (const std::string name : {"a,1", "b"}) {
-        const double base = name == "b" ? 100 : 0;
-        instances.push_back(
-            {name,
-             {{"VNS",
-               {{"x", {base + 9, base + 8, base + 9, base + 7, base + 9, base + 8}},
-                {"y", {base + 5, base + 8, base + 6, base + 7, base + 2, base + 8}},
-                {"z", {base + 1, base + 8, base + 6, base + 3, base + 2, base + 1}}}},
-              {"VND", {{"x", {4, 4, 4, 4, 4, 4}}, {"y", {4, 4, 4, 4, 4, 4}}}}}});
+        auto F = [&](std::vector<double> values) {
+            for (double& value : values) {
+                value += name == "b" ? 100 : 0;
+            }
+            return values;
+        };
+        instances.push_back({name,
+                             {{"VNS",
+                               {{"x", F({9, 8, 9, 7, 9, 8})},
+                                {"y", F({5, 8, 6, 7, 2, 8})},
+                                {"z", F({1, 8, 6, 3, 2, 1})}}},
+                              {"VND", {{"x", F({4, 4, 4, 4})}, {"y", F({4, 4, 4, 4})}}}}});
     }
     return instances;
 }
