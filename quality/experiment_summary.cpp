@@ -1,6 +1,7 @@
 #include "quality/experiment_summary.hpp"
 
 #include "quality/statistics.hpp"
+#include "quality/text_fields.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +12,6 @@ namespace knapsack {
 
 namespace {
 
-// printf into a string; every text here is short.
-template <typename... Args> std::string formatted(const char* format, Args... args) {
-    std::array<char, 256> text{};
-    const int n = std::snprintf(text.data(), text.size(), format, args...);
-    return n < 0 ? std::string()
-                 : std::string(text.data(),
-                               std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1));
-}
-
 // An objective or a median of them: whole where it is whole.
 std::string number(double value) {
     return value == std::floor(value) ? formatted("%.0f", value) : formatted("%.1f", value);
@@ -27,18 +19,6 @@ std::string number(double value) {
 
 std::string optional_number(const std::optional<double>& value, const char* format) {
     return value ? formatted(format, *value) : std::string("-");
-}
-
-// A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"\n\r") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    }
-    return quoted + "\"";
 }
 
 } // namespace

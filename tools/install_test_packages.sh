@@ -10,6 +10,7 @@ set -euo pipefail
 # What to look for, then the packages that bring it.
 wanted=(
   "ninja ninja-build"
+  "/usr/include/boost/math/distributions/normal.hpp libboost-dev"
   "/usr/include/gtest/gtest.h libgtest-dev"
   "/usr/include/benchmark/benchmark.h libbenchmark-dev"
   "/usr/include/rapidcheck.h librapidcheck-dev"
@@ -29,6 +30,7 @@ wanted=(
   "cppcheck cppcheck"
   "lintian lintian"
   "/usr/bin/python3 python3"
+  "/usr/lib/python3/dist-packages/scipy/stats/__init__.py python3-scipy"
   "dpkg-shlibdeps dpkg-dev"
   "taskset util-linux"
 )
