@@ -30,11 +30,17 @@ fail() {
   exit 1
 }
 
-started=$(date +%s.%N)
+# Milliseconds since START, for the log.
+since() {
+  local now=${EPOCHREALTIME/[.,]/}
+  echo "$(((now - ${1/[.,]/}) / 1000)) ms"
+}
+
+started=$EPOCHREALTIME
 "$tools/one_node_slurm.sh" start "$cluster" >/dev/null
 # shellcheck disable=SC1091
 . "$cluster/env"
-echo "cluster up in $(echo "$(date +%s.%N) - $started" | bc) s"
+echo "cluster up in $(since "$started")"
 
 mkdir "$work/shared"
 cat >"$work/shared/task.sh" <<'SCRIPT'
@@ -44,11 +50,13 @@ echo "$SLURM_ARRAY_TASK_ID $SLURM_ARRAY_TASK_MIN $SLURM_ARRAY_TASK_COUNT $SLURM_
 [ "$SLURM_ARRAY_TASK_ID" != "${FAIL_TASK:-}" ] || exit 3
 SCRIPT
 
-submitted=$(date +%s.%N)
-timeout 60 sbatch --quiet --wait --array=1-4 --chdir="$work/shared" \
+# Bounded so that a stuck scheduler fails with its logs within the ctest
+# timeout (start waits at most 30 s).
+submitted=$EPOCHREALTIME
+timeout 40 sbatch --quiet --wait --array=1-4 --chdir="$work/shared" \
   --output="$work/shared/slurm-%A_%a.out" "$work/shared/task.sh" ||
   fail "sbatch --wait --array=1-4 failed (status $?)"
-echo "4-task array done in $(echo "$(date +%s.%N) - $submitted" | bc) s"
+echo "4-task array done in $(since "$submitted")"
 for task in 1 2 3 4; do
   [ -f "$work/shared/seen-$task" ] || fail "task $task left no file"
   seen=$(cat "$work/shared/seen-$task")
@@ -58,16 +66,16 @@ seen_files=("$work/shared"/seen-*)
 [ ${#seen_files[@]} -eq 4 ] || fail "${#seen_files[@]} tasks ran, not 4"
 
 # What a study's job relies on to notice a lost shard.
-if FAIL_TASK=2 timeout 60 sbatch --quiet --wait --array=1-2 --chdir="$work/shared" \
+if FAIL_TASK=2 timeout 40 sbatch --quiet --wait --array=1-2 --chdir="$work/shared" \
   --output="$work/shared/slurm-%A_%a.out" "$work/shared/task.sh"; then
   fail "sbatch --wait succeeded though a task failed"
 fi
 
 pids=$(cat "$cluster"/pids/*.pid)
 [ "$(wc -w <<<"$pids")" -eq 3 ] || fail "start recorded the pids '$pids', not three"
-stopped=$(date +%s.%N)
+stopped=$EPOCHREALTIME
 "$tools/one_node_slurm.sh" stop "$cluster"
-echo "cluster stopped in $(echo "$(date +%s.%N) - $stopped" | bc) s"
+echo "cluster stopped in $(since "$stopped")"
 # An ended daemon may stay a zombie until init reaps it.
 for pid in $pids; do
   stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
