@@ -122,8 +122,7 @@ stop() {
       sleep 0.2
     done
   fi
-  # Each daemon takes a second or two to end: both of Slurm's at once, then
-  # munged, which they may need until they have ended.
+  # Slurm's two together, then munged, which they may need until they end.
   end_daemons slurmd slurmctld
   end_daemons munged
   for pid in $(leftovers "$conf"); do
