@@ -7,7 +7,9 @@
 # does a developer once on a fresh machine.
 set -euo pipefail
 
-# What to look for, then the packages that bring it.
+# What to look for, then the packages that bring it: files by their path
+# where the command may be outside a user's PATH (the daemons in /usr/sbin)
+# or another package has one by its name (moreutils' parallel).
 wanted=(
   "ninja ninja-build"
   "/usr/include/boost/math/distributions/normal.hpp libboost-dev"
@@ -33,6 +35,9 @@ wanted=(
   "/usr/lib/python3/dist-packages/scipy/stats/__init__.py python3-scipy"
   "dpkg-shlibdeps dpkg-dev"
   "taskset util-linux"
+  "/usr/sbin/slurmctld slurm-wlm"
+  "/usr/sbin/munged munge"
+  "/usr/bin/sem parallel"
 )
 
 missing=()
