@@ -186,16 +186,21 @@ void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTraje
     const bool all_zero = band_peak == 0;
     const bool band_fits = band_peak <= 2 * median_peak || median_peak == 0;
     const double basis = all_zero ? 1 : band_fits ? band_peak : median_peak;
-    // Round ticks: a step of 1, 2 or 5 times a power of ten, four or five of
-    // them, none finer than 0.01 %.
-    double step = std::pow(10.0, std::floor(std::log10(basis / 4)));
-    for (const double times : {2.0, 2.5, 2.0}) {
-        if (basis / step > 5) {
-            step *= times;
+    // Round ticks: a step of 1, 2 or 5 times a power of ten, none finer than
+    // 0.01 %, three to six of them, the top one the nearest to the basis.
+    double step = 0;
+    long ticks = 0;
+    const double decade = std::pow(10.0, std::floor(std::log10(basis)) - 1);
+    for (const double times : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
+        const double candidate = std::max(times * decade, 0.01);
+        const long count = std::max(1L, std::lround(std::ceil(basis / candidate - 1e-9)));
+        if (count <= 6 && (count >= 3 || candidate == 0.01) &&
+            (ticks == 0 ||
+             static_cast<double>(count) * candidate < static_cast<double>(ticks) * step)) {
+            step = candidate;
+            ticks = count;
         }
     }
-    step = std::max(step, 0.01);
-    const long ticks = std::max(1L, std::lround(std::ceil(basis / step - 1e-9)));
     const double top = static_cast<double>(ticks) * step;
     const auto y = [&](double gap) { return p.y(std::min(gap, top) / top); };
     for (long k = 0; k <= ticks; ++k) {
