@@ -50,7 +50,7 @@ std::vector<MethodGaps> method_gaps(const std::vector<const RunRecord*>& runs,
 // The VNS of each run from its own start, which is where the VND ended.
 MethodTrajectories vns_trajectories(const std::vector<const RunRecord*>& runs,
                                     std::int64_t optimum) {
-    MethodTrajectories vns{std::string(method_name(Method::vns)), kMethodColours[2], {}};
+    MethodTrajectories searches{std::string(method_name(Method::vns)), kMethodColours[2], {}};
     for (const RunRecord* run : runs) {
         const MethodResult& start = run->of(Method::vnd);
         Trajectory trajectory{gap_of(optimum, start.F), {}, run->seconds - start.seconds_to_best};
@@ -58,9 +58,9 @@ MethodTrajectories vns_trajectories(const std::vector<const RunRecord*>& runs,
             trajectory.improvements.push_back(
                 {found.seconds - start.seconds_to_best, gap_of(optimum, found.F)});
         }
-        vns.runs.push_back(std::move(trajectory));
+        searches.runs.push_back(std::move(trajectory));
     }
-    return vns;
+    return searches;
 }
 
 } // namespace

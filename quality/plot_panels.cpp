@@ -59,6 +59,17 @@ TimeAxis time_axis(double earliest, double latest) {
             std::max(from * 10, std::pow(10.0, std::ceil(std::log10(std::max(latest, 1e-6)))))};
 }
 
+// A polygon or polyline: its tag and attributes, its points, its paint.
+std::string shape(const std::string& opening, const std::string& points, const std::string& paint) {
+    std::string element = "<" + opening;
+    element += " points=\"";
+    element += points;
+    element += "\" ";
+    element += paint;
+    element += "/>\n";
+    return element;
+}
+
 } // namespace
 
 void gap_box_plots(SvgCanvas& svg, const Panel& p, const std::vector<MethodGaps>& methods) {
@@ -224,10 +235,10 @@ void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTraje
             band += svg_number(p.x(share(k))) + "," +
                     svg_number(y(samples[static_cast<std::size_t>(k)][0])) + " ";
         }
-        svg.raw("<polygon class=\"band\"" + named + " points=\"" + band + "\" fill=\"" + colour +
-                "\" fill-opacity=\"0.2\"/>\n");
-        svg.raw("<polyline class=\"median\"" + named + " points=\"" + middle +
-                "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n");
+        svg.raw(shape("polygon class=\"band\"" + named, band,
+                      "fill=\"" + colour + "\" fill-opacity=\"0.2\""));
+        svg.raw(shape("polyline class=\"median\"" + named, middle,
+                      "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\""));
         // The median's last value in words: on a scale made for the fall, a
         // few per cent at the end lie a few pixels above the axis.
         if (all_zero) {

@@ -111,12 +111,14 @@ void SvgCanvas::x_tick(const Panel& p, double x, double value, const std::string
 
 void SvgCanvas::message(const Panel& p, const std::string& words) {
     // A line per line of the words, 15 px apart, the whole centred.
-    const auto lines = static_cast<double>(std::count(words.begin(), words.end(), '\n') + 1);
-    double y = p.y0 + p.height / 2 - 7.5 * (lines - 1);
-    for (std::size_t from = 0; from <= words.size(); y += 15) {
+    const auto breaks = std::count(words.begin(), words.end(), '\n');
+    std::size_t from = 0;
+    for (long row = 0; row <= breaks; ++row) {
         const std::size_t end = std::min(words.find('\n', from), words.size());
-        label(p.x0 + p.width / 2, y, words.substr(from, end - from), "middle",
-              " class=\"message\"");
+        label(p.x0 + p.width / 2,
+              p.y0 + p.height / 2 +
+                  15 * (static_cast<double>(row) - 0.5 * static_cast<double>(breaks)),
+              words.substr(from, end - from), "middle", " class=\"message\"");
         from = end + 1;
     }
 }
