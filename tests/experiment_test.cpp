@@ -269,19 +269,20 @@ TEST(Experiment, PlotsTakeAnImprovementFromItsMomentAndShareOverEveryRun) {
 
     // At the optimum from the first sample on: the median gap is flat.
     const std::string alone = experiment_svg(instances, {reached});
-    const std::size_t at = alone.find("<polyline points=\"");
-    ASSERT_NE(at, std::string::npos);
-    std::istringstream points(alone.substr(at + 18, alone.find('"', at + 18) - at - 18));
+    const std::string median = "<polyline class=\"median\" data-method=\"VNS\" points=\"";
+    const std::size_t at = alone.find(median) + median.size();
+    ASSERT_GE(at, median.size());
+    std::istringstream points(alone.substr(at, alone.find('"', at) - at));
     std::set<std::string> heights;
     for (std::string point; points >> point;) {
         heights.insert(point.substr(point.find(',')));
     }
     EXPECT_EQ(heights.size(), 1U) << alone;
 
-    // One of two runs reached it: its point at (0 + 0.5) / 2 of the height
-    // (y = 56 + 0.75 * 194), the run that missed counted too.
+    // One of two runs reached it: its point at 1 / 2 of the height
+    // (y = 56 + 0.5 * 194), the run that missed counted too.
     const std::string both = experiment_svg(instances, {reached, missed});
-    EXPECT_NE(both.find("cy=\"201.5\""), std::string::npos) << both;
+    EXPECT_NE(both.find("cy=\"153.0\""), std::string::npos) << both;
 }
 
 // The time left is the pace so far over the runs still to come.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "quality/svg_canvas.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace knapsack {
+
+// The experiment's three kinds of plot, each drawn into a frame from plain
+// lists, one entry per method, so that a study of more methods (variants of
+// a search) adds entries rather than code. Gaps are in per cent of the
+// optimum, 0 at the optimum; a caller whose gaps are undefined (an optimum of
+// 0) says so instead of calling these.
+
+// A method's gap at the end of each run.
+struct MethodGaps {
+    std::string label;  // "VND", "VNS[b]"
+    std::string colour; // an SVG colour
+    std::vector<double> gaps;
+};
+
+// Box plots side by side, in the order given: quartiles, median, whiskers to
+// the extremes, on a logarithmic scale of 1 + gap.
+void gap_box_plots(SvgCanvas& svg, const Panel& p, const std::vector<MethodGaps>& methods);
+
+// A run of a search over time, from its own start: the gap it started from,
+// each improvement, and how long it ran.
+struct Trajectory {
+    struct Step {
+        double seconds = 0; // since the search's start
+        double gap = 0;
+    };
+    double start_gap = 0;
+    std::vector<Step> improvements; // in order
+    double seconds = 0;
+};
+
+struct MethodTrajectories {
+    std::string label;
+    std::string colour;
+    std::vector<Trajectory> runs;
+};
+
+// The best gap so far over the seconds since each search began (a
+// logarithmic scale): the median of the runs and the band between their
+// quartiles, for each method given.
+void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTrajectories>& methods);
+
+// The time-to-target plot: the i-th (from 1) fastest of the runs that reached
+// the target, at its time and at height i / runs, every run counted, so that
+// the last point's height is the share of the runs that reached it.
+void time_to_target(SvgCanvas& svg, const Panel& p, std::vector<double> reached_at,
+                    std::size_t runs, double latest);
+
+} // namespace knapsack
