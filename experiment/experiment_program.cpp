@@ -1,5 +1,6 @@
 #include "experiment/experiment_program.hpp"
 
+#include "experiment/ioh_files.hpp"
 #include "experiment/options.hpp"
 #include "model/loader.hpp"
 #include "platform/raw_io.hpp"
@@ -8,6 +9,7 @@
 #include "quality/experiment_summary.hpp"
 #include "quality/experiment_svg.hpp"
 #include "quality/instance_files.hpp"
+#include "quality/trajectories.hpp"
 #include "quality/whole_file.hpp"
 
 #include <algorithm>
@@ -118,6 +120,7 @@ ExperimentPlan plan_of(const ExperimentOptions& options) {
                                : VnsStop::after_seconds(options.seconds.value_or(1.0));
     plan.threads =
         options.threads > 0 ? options.threads : std::max(1U, std::thread::hardware_concurrency());
+    plan.variants = options.variants;
     return plan;
 }
 
@@ -190,17 +193,30 @@ int run(const ExperimentOptions& options) {
     if (!options.write_instances.empty() && !write_generated(instances, options.write_instances)) {
         return failed("Nao foi possivel escrever as instancias em " + options.write_instances);
     }
-    const std::vector<RunRecord> records = run_with_progress(instances, plan_of(options));
+    const ExperimentPlan plan = plan_of(options);
+    const std::vector<std::string> labels = method_labels(options.variants);
+    const std::vector<RunRecord> records = run_with_progress(instances, plan);
     if (!options.csv.empty() &&
-        !write_whole_file(options.csv, experiment_csv(instances, records))) {
+        !write_whole_file(options.csv, experiment_csv(instances, records, labels))) {
         return failed("Nao foi possivel escrever " + options.csv);
     }
     if (!options.svg.empty() &&
         !write_whole_file(options.svg, experiment_svg(instances, records))) {
         return failed("Nao foi possivel escrever " + options.svg);
     }
+    if (!options.trajectories.empty() &&
+        !write_whole_file(options.trajectories, trajectories_csv(instances, records, labels))) {
+        return failed("Nao foi possivel escrever " + options.trajectories);
+    }
+    if (!options.ioh.empty()) {
+        if (const auto unwritten = write_ioh_files(
+                options.ioh, ioh_files(instances, records, labels,
+                                       method_settings(options.variants, plan.stop)))) {
+            return failed("Nao foi possivel escrever " + *unwritten);
+        }
+    }
     if (!write_out(raw_io::kStandardOutput,
-                   experiment_table(instances, summarize(instances, records)))) {
+                   experiment_table(instances, summarize(instances, records, labels)))) {
         return failed("Erro ao escrever a saida padrao");
     }
     return 0;
