@@ -1,17 +1,24 @@
 #include "quality/variant.hpp"
 
 #include <array>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace knapsack {
 
 namespace {
 
-// The shortest text that reads back as the same double: 0.8, not 0.80000000000000004.
+// The shortest text that reads back as the same double: 0.8, not
+// 0.80000000000000004. (libc++ has no std::to_chars for doubles.)
 std::string shortest(double value) {
-    std::array<char, 32> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() ? std::string(text.data(), end) : std::string();
+    std::array<char, 40> text{};
+    for (int digits = 1; digits <= 17; ++digits) {
+        if (std::snprintf(text.data(), text.size(), "%.*g", digits, value) > 0 &&
+            std::strtod(text.data(), nullptr) == value) {
+            break;
+        }
+    }
+    return text.data();
 }
 
 } // namespace
@@ -26,6 +33,17 @@ std::vector<std::string> method_labels(const std::vector<Variant>& variants) {
         labels.insert(labels.end(), {"VND" + suffix, "VNS" + suffix});
     }
     return labels;
+}
+
+std::vector<std::string> method_settings(const std::vector<Variant>& variants,
+                                         const VnsStop& stop) {
+    std::vector<std::string> settings{"random"};
+    const std::vector<Variant> menu{Variant{}};
+    for (const Variant& variant : variants.empty() ? menu : variants) {
+        settings.insert(settings.end(), {"scan=" + shortest(variant.settings.scan_fraction),
+                                         settings_text(variant, stop)});
+    }
+    return settings;
 }
 
 std::string settings_text(const Variant& variant, const VnsStop& stop) {

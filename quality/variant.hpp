@@ -21,6 +21,10 @@ struct Variant {
 // "VNS[NAME]" for each variant; without variants "random", "VND", "VNS".
 std::vector<std::string> method_labels(const std::vector<Variant>& variants);
 
+// What each method of a run (by slot, as method_labels) runs with: "random",
+// "scan=F" for a VND, settings_text for a VNS.
+std::vector<std::string> method_settings(const std::vector<Variant>& variants, const VnsStop& stop);
+
 // What a variant runs with, as --variant takes it: "scan=0.8,shakes=2,cycles=300"
 // or "...,seconds=1", `stop` standing in where the variant has none.
 std::string settings_text(const Variant& variant, const VnsStop& stop);
