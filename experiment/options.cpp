@@ -146,9 +146,23 @@ std::string usage() {
 }
 
 std::string help() {
+    // The classes' names, the lines broken within 80 columns.
     std::string classes;
+    std::size_t column = 49; // where the first name starts
     for (const InstanceClass c : kInstanceClasses) {
-        classes += std::string(classes.empty() ? "" : ", ") + std::string(class_name(c));
+        const std::string name(class_name(c));
+        if (!classes.empty()) {
+            classes += ',';
+            ++column;
+            if (column + 1 + name.size() + 1 > 80) {
+                classes += "\n                       ";
+                column = 23;
+            }
+            classes += ' ';
+            ++column;
+        }
+        classes += name;
+        column += name.size();
     }
     return usage() +
            "\nRoda, em cada instancia, R execucoes: uma solucao inicial aleatoria (a opcao 1\n"
@@ -160,8 +174,8 @@ std::string help() {
            "                        (repetivel); as classes: " +
            classes +
            "\n"
-           "  --write-instances P   escreve cada instancia gerada em P/NOME, como o knapsack as "
-           "le\n"
+           "  --write-instances P   escreve cada instancia gerada em P/NOME, como o knapsack\n"
+           "                        as le\n"
            "  --runs R              execucoes por instancia (30)\n"
            "  --run K               so a execucao K (de 0 a R-1), para repeti-la\n"
            "  --seconds S           segundos de VNS por execucao (1)\n"
@@ -177,8 +191,8 @@ std::string help() {
            "                        separados por virgula; scan=F, a fracao dos itens que a\n"
            "                        descida de uma unidade varre (0 < F <= 1; 0.8 no menu),\n"
            "                        shakes=1 (so a perturbacao simples) ou 2 (as duas, como\n"
-           "                        no menu), seconds=S ou cycles=C (senao os do experimento);\n"
-           "                        metodos VND[NOME] e VNS[NOME]\n"
+           "                        no menu), e seconds=S ou cycles=C (senao, os do\n"
+           "                        experimento); metodos VND[NOME] e VNS[NOME]\n"
            "  --trajectories ARQUIVO\n"
            "                        uma linha por melhora de cada metodo e uma no seu fim\n"
            "  --ioh PASTA           as execucoes no formato do IOHanalyzer (IOHprofiler):\n"
