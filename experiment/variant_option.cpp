@@ -38,6 +38,56 @@ std::optional<double> plain_decimal(std::string_view text) {
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+// Sets `key` of `variant` to `value`; `named` begins every complaint.
+void set(Variant& variant, const std::string& named, const std::string& key,
+         std::string_view value) {
+    const std::optional<double> number = plain_decimal(value);
+    const std::string as_given = ", nao \"" + std::string(value) + "\"";
+    if (key == "scan") {
+        if (!number || *number <= 0 || *number > 1) {
+            throw UsageError(named + "scan espera uma fracao maior que 0 e ate 1" + as_given);
+        }
+        variant.settings.scan_fraction = *number;
+    } else if (key == "shakes") {
+        if (value != "1" && value != "2") {
+            throw UsageError(named + "shakes espera 1 ou 2" + as_given);
+        }
+        variant.settings.shake_kinds = value == "1" ? 1 : 2;
+    } else if (key == "seconds") {
+        if (!number || *number <= 0 || *number > kMostSeconds) {
+            throw UsageError(
+                named + "seconds espera um numero de segundos maior que 0 e ate 86400" + as_given);
+        }
+        variant.stop = VnsStop::after_seconds(*number);
+    } else if (key == "cycles") {
+        std::int64_t cycles = 0;
+        const char* end = value.data() + value.size();
+        const auto [at, error] = std::from_chars(value.data(), end, cycles);
+        if (error != std::errc() || at != end || cycles < 1 || cycles > kMostCycles) {
+            throw UsageError(named + "cycles espera um numero inteiro de 1 a " +
+                             std::to_string(kMostCycles) + as_given);
+        }
+        variant.stop = VnsStop::after_cycles(cycles);
+    } else {
+        throw UsageError(named + "chave desconhecida \"" + key +
+                         "\" (as chaves: scan, shakes, seconds, cycles)");
+    }
+}
+
+// Sets a KEY=VALUE pair of `variant`; `given` holds the keys set before.
+void set_pair(Variant& variant, const std::string& named, std::string_view pair,
+              std::set<std::string>& given) {
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) {
+        throw UsageError(named + "espera CHAVE=VALOR, nao \"" + std::string(pair) + "\"");
+    }
+    const std::string key(pair.substr(0, equals));
+    set(variant, named, key, pair.substr(equals + 1));
+    if (!given.insert(key).second) {
+        throw UsageError(named + "a chave " + key + " foi dada duas vezes");
+    }
+}
+
 } // namespace
 
 Variant variant_of(std::string_view text) {
@@ -59,48 +109,7 @@ Variant variant_of(std::string_view text) {
     for (;;) {
         const std::size_t comma = rest.find(',');
         const std::string_view pair = rest.substr(0, comma);
-        const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) {
-            throw UsageError(named + "espera CHAVE=VALOR, nao \"" + std::string(pair) + "\"");
-        }
-        const std::string key(pair.substr(0, equals));
-        const std::string_view value = pair.substr(equals + 1);
-        if (key != "scan" && key != "shakes" && key != "seconds" && key != "cycles") {
-            throw UsageError(named + "chave desconhecida \"" + key +
-                             "\" (as chaves: scan, shakes, seconds, cycles)");
-        }
-        if (!given.insert(key).second) {
-            throw UsageError(named + "a chave " + key + " foi dada duas vezes");
-        }
-        const std::optional<double> number = plain_decimal(value);
-        const std::string as_given = ", nao \"" + std::string(value) + "\"";
-        if (key == "scan") {
-            if (!number || *number <= 0 || *number > 1) {
-                throw UsageError(named + "scan espera uma fracao maior que 0 e ate 1" + as_given);
-            }
-            variant.settings.scan_fraction = *number;
-        } else if (key == "shakes") {
-            if (value != "1" && value != "2") {
-                throw UsageError(named + "shakes espera 1 ou 2" + as_given);
-            }
-            variant.settings.shake_kinds = value == "1" ? 1 : 2;
-        } else if (key == "seconds") {
-            if (!number || *number <= 0 || *number > kMostSeconds) {
-                throw UsageError(named +
-                                 "seconds espera um numero de segundos maior que 0 e ate 86400" +
-                                 as_given);
-            }
-            variant.stop = VnsStop::after_seconds(*number);
-        } else {
-            std::int64_t cycles = 0;
-            const char* end = value.data() + value.size();
-            const auto [at, error] = std::from_chars(value.data(), end, cycles);
-            if (error != std::errc() || at != end || cycles < 1 || cycles > kMostCycles) {
-                throw UsageError(named + "cycles espera um numero inteiro de 1 a " +
-                                 std::to_string(kMostCycles) + as_given);
-            }
-            variant.stop = VnsStop::after_cycles(cycles);
-        }
+        set_pair(variant, named, pair, given);
         if (comma == std::string_view::npos) {
             break;
         }

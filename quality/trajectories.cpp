@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 
 namespace knapsack {
 
@@ -15,9 +16,11 @@ std::vector<TrajectoryPoint> trajectory(const RunRecord& record, std::size_t slo
     }
     const MethodResult& descended = record.methods[slot - 1];
     std::vector<TrajectoryPoint> points{{0, descended.seconds_to_best, descended.F}};
-    for (const Improvement& found : record.improvements_of(variant_at(slot))) {
-        points.push_back({found.cycle, found.seconds, found.F});
-    }
+    const std::vector<Improvement>& found = record.improvements_of(variant_at(slot));
+    std::transform(found.begin(), found.end(), std::back_inserter(points),
+                   [](const Improvement& each) {
+                       return TrajectoryPoint{each.cycle, each.seconds, each.F};
+                   });
     points.push_back({result.cycles_run, result.seconds_at_end, result.F});
     return points;
 }
@@ -35,9 +38,9 @@ std::string trajectories_csv(const std::vector<ExperimentInstance>& instances,
             const std::string method = run + csv_field(labels[slot]) + ',';
             for (const TrajectoryPoint& point : trajectory(record, slot)) {
                 std::array<char, 64> seconds{};
-                std::snprintf(seconds.data(), seconds.size(), "%.6f", point.seconds);
-                csv += method + std::to_string(point.cycles) + ',' + seconds.data() + ',' +
-                       std::to_string(point.F) + '\n';
+                const int n = std::snprintf(seconds.data(), seconds.size(), "%.6f", point.seconds);
+                csv += method + std::to_string(point.cycles) + ',' + (n > 0 ? seconds.data() : "") +
+                       ',' + std::to_string(point.F) + '\n';
             }
         }
     }
