@@ -3,16 +3,14 @@
 #include "experiment/options.hpp"
 #include "experiment/output_paths.hpp"
 #include "experiment/progress_text.hpp"
+#include "experiment/study_outputs.hpp"
 #include "model/loader.hpp"
 #include "platform/available_cpus.hpp"
 #include "platform/raw_io.hpp"
 #include "platform/status_line.hpp"
 #include "platform/worker_threads.hpp"
 #include "quality/experiment.hpp"
-#include "quality/experiment_summary.hpp"
-#include "quality/experiment_svg.hpp"
 #include "quality/instance_files.hpp"
-#include "quality/whole_file.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -116,16 +114,8 @@ void refuse_repeated_names(const ExperimentOptions& options) {
     }
 }
 
-std::vector<OutputPath> outputs_of(const ExperimentOptions& options) {
-    std::vector<OutputPath> outputs;
-    for (const auto& [option, path] :
-         {std::pair<const char*, const std::string&>{"--csv", options.csv},
-          {"--svg", options.svg}}) {
-        if (!path.empty()) {
-            outputs.push_back({option, path});
-        }
-    }
-    return outputs;
+StudyOutputs outputs_of(const ExperimentOptions& options) {
+    return {options.csv, options.svg, options.tests, options.trajectories, options.ioh};
 }
 
 bool write_generated(const std::vector<ExperimentInstance>& instances, const std::string& folder) {
@@ -155,6 +145,7 @@ ExperimentPlan plan_of(const ExperimentOptions& options) {
     plan.stop = options.cycles ? VnsStop::after_cycles(*options.cycles)
                                : VnsStop::after_seconds(options.seconds.value_or(1.0));
     plan.threads = options.threads > 0 ? options.threads : available_cpus();
+    plan.variants = options.variants;
     return plan;
 }
 
@@ -200,27 +191,12 @@ std::vector<RunRecord> run_with_progress(const std::vector<ExperimentInstance>& 
     return records;
 }
 
-// Writes each file asked for, the others still when one fails; the lines
-// that name the files it could not write.
-std::string write_outputs(const std::vector<OutputPath>& outputs,
-                          const std::function<std::string(const std::string&)>& content) {
-    std::string failures;
-    for (const OutputPath& output : outputs) {
-        errno = 0;
-        if (!write_whole_file(output.path, content(output.option))) {
-            failures += "Nao foi possivel escrever " + output.path +
-                        (errno != 0 ? ": " + system_error_text(errno) : std::string()) + "\n";
-        }
-    }
-    return failures;
-}
-
 int run(const ExperimentOptions& options) {
     std::vector<ExperimentInstance> instances;
-    const std::vector<OutputPath> outputs = outputs_of(options);
     try {
         refuse_repeated_names(options);
-        if (const std::optional<std::string> why = output_paths_refusal(outputs)) {
+        if (const std::optional<std::string> why =
+                output_paths_refusal(output_paths(outputs_of(options)))) {
             throw UsageError(*why);
         }
         instances = instances_of(options);
@@ -234,22 +210,11 @@ int run(const ExperimentOptions& options) {
     if (!options.write_instances.empty() && !write_generated(instances, options.write_instances)) {
         return failed("Nao foi possivel escrever as instancias em " + options.write_instances);
     }
-    const std::vector<RunRecord> records = run_with_progress(instances, plan_of(options));
+    const ExperimentPlan plan = plan_of(options);
+    const std::vector<RunRecord> records = run_with_progress(instances, plan);
     // Every file that can be written is, and the table is printed, whatever
     // failed: the runs may have taken hours.
-    const std::string failures = write_outputs(outputs, [&](const std::string& option) {
-        return option == "--csv" ? experiment_csv(instances, records)
-                                 : experiment_svg(instances, records);
-    });
-    if (!write_out(raw_io::kStandardOutput,
-                   experiment_table(instances, summarize(instances, records)))) {
-        return failed(failures + "Erro ao escrever a saida padrao");
-    }
-    if (!failures.empty()) {
-        write_out(raw_io::kStandardError, failures);
-        return kFailureStatus;
-    }
-    return 0;
+    return deliver_study(instances, options.variants, plan.stop, records, outputs_of(options));
 }
 
 } // namespace

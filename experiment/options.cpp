@@ -1,5 +1,7 @@
 #include "experiment/options.hpp"
 
+#include "experiment/variant_option.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -152,6 +154,14 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
             options.csv = value();
         } else if (option == "--svg") {
             options.svg = value();
+        } else if (option == "--tests") {
+            options.tests = value();
+        } else if (option == "--variant") {
+            options.variants.push_back(variant_of(value()));
+        } else if (option == "--trajectories") {
+            options.trajectories = value();
+        } else if (option == "--ioh") {
+            options.ioh = value();
         } else {
             refuse("opcao desconhecida: " + std::string(arguments[k]));
         }
@@ -159,6 +169,7 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
     if (options.seconds && options.cycles) {
         refuse("--seconds e --cycles nao podem ser dados juntos");
     }
+    refuse_repeated_names(options.variants);
     if (options.only_run && *options.only_run >= options.runs) {
         refuse("--run espera o numero de uma das execucoes, de 0 a " +
                std::to_string(options.runs - 1) + ", nao " + std::to_string(*options.only_run));
@@ -170,7 +181,9 @@ std::string usage() {
     return "uso: knapsack-experiment [--data PASTA]... [--generate CLASSE:QUANTIDADE]...\n"
            "                           [--write-instances PASTA] [--runs R] [--run K]\n"
            "                           [--seconds S | --cycles C] [--seed N] [--threads T]\n"
-           "                           [--csv ARQUIVO] [--svg ARQUIVO]\n"
+           "                           [--csv ARQUIVO] [--svg ARQUIVO] [--tests ARQUIVO]\n"
+           "                           [--variant NOME:AJUSTES]... [--trajectories ARQUIVO]\n"
+           "                           [--ioh PASTA]\n"
            "       knapsack-experiment --help | --version\n";
 }
 
@@ -203,10 +216,24 @@ std::string help() {
            "  --seconds S           segundos de VNS por execucao (1)\n"
            "  --cycles C            ou C ciclos de VNS: a mesma execucao em qualquer maquina\n"
            "  --seed N              a semente de onde sai a de cada execucao (1000)\n"
-           "  --threads T           execucoes ao mesmo tempo (todos os nucleos)\n"
+           "  --threads T           execucoes ao mesmo tempo (as CPUs que o processo pode usar)\n"
            "  --csv ARQUIVO         uma linha por execucao e metodo\n"
            "  --svg ARQUIVO         os graficos: gap de cada metodo, gap do VNS no tempo,\n"
            "                        tempo ate o otimo\n"
+           "  --variant NOME:AJUSTES\n"
+           "                        roda tambem o VND e o VNS com outros ajustes, da mesma\n"
+           "                        solucao inicial (repetivel): AJUSTES e CHAVE=VALOR\n"
+           "                        separados por virgula; scan=F, a fracao dos itens que a\n"
+           "                        descida de uma unidade varre (0 < F <= 1; 0.8 no menu),\n"
+           "                        shakes=1 (so a perturbacao simples) ou 2 (as duas, como\n"
+           "                        no menu), e seconds=S ou cycles=C (senao, os do\n"
+           "                        experimento); metodos VND[NOME] e VNS[NOME]\n"
+           "  --tests ARQUIVO       a comparacao das variantes (Wilcoxon pareado, Holm, A12;\n"
+           "                        Friedman com 3 ou mais), tambem impressa apos a tabela\n"
+           "  --trajectories ARQUIVO\n"
+           "                        uma linha por melhora de cada metodo e uma no seu fim\n"
+           "  --ioh PASTA           as execucoes no formato do IOHanalyzer (IOHprofiler):\n"
+           "                        uma pasta por metodo, avaliacoes = ciclos do VNS + 1\n"
            "  --help, --version\n\n"
            "Sem --data nem --generate, a instancia da pasta atual.\n";
 }

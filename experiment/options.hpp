@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quality/instance_classes.hpp"
+#include "quality/variant.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,10 @@ struct ExperimentOptions {
     unsigned threads = 0;               // --threads T; 0: every core
     std::string csv;                    // --csv FILE
     std::string svg;                    // --svg FILE
+    std::vector<Variant> variants;      // --variant NAME:SETTINGS, repeatable
+    std::string tests;                  // --tests FILE
+    std::string trajectories;           // --trajectories FILE
+    std::string ioh;                    // --ioh DIR
     bool help = false;
     bool version = false;
 };

@@ -27,6 +27,23 @@ std::optional<std::string> file_key(const std::string& path) {
     return error ? path : resolved.string();
 }
 
+// A folder to write into: one there, or one that can be made where its
+// parent is.
+OutputPathProblem folder_path_problem(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path folder(path);
+    if (std::filesystem::exists(folder, error)) {
+        if (!std::filesystem::is_directory(folder, error)) {
+            errno = ENOTDIR;
+            return OutputPathProblem::cannot_write;
+        }
+        return OutputPathProblem::none;
+    }
+    const std::filesystem::path parent = std::filesystem::absolute(folder, error).parent_path();
+    return std::filesystem::is_directory(parent, error) ? OutputPathProblem::none
+                                                        : OutputPathProblem::missing_folder;
+}
+
 } // namespace
 
 std::string system_error_text(int error_number) {
@@ -50,6 +67,8 @@ std::string system_error_text(int error_number) {
         return "a pasta nao existe";
     case EISDIR:
         return "e uma pasta";
+    case ENOTDIR:
+        return "nao e uma pasta";
     default:
         return std::strerror(error_number);
     }
@@ -59,7 +78,8 @@ std::optional<std::string> output_paths_refusal(const std::vector<OutputPath>& o
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         const OutputPath& output = outputs[k];
         errno = 0;
-        switch (output_path_problem(output.path)) {
+        switch (output.folder ? folder_path_problem(output.path)
+                              : output_path_problem(output.path)) {
         case OutputPathProblem::none:
             break;
         case OutputPathProblem::missing_folder:

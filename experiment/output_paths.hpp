@@ -11,6 +11,7 @@ namespace knapsack {
 struct OutputPath {
     std::string option; // "--csv"
     std::string path;
+    bool folder = false; // a folder to write files into, made when missing
 };
 
 // Why the outputs cannot all be written, in a line fit for the usage error,

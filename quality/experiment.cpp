@@ -6,6 +6,7 @@
 #include "report/output.hpp"
 #include "search/vnd.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <mutex>
@@ -15,21 +16,30 @@ namespace knapsack {
 
 namespace {
 
-// The VNS's improvements, timed from the run's start.
+// The VNS's improvements, timed on the run's clock, and the cycles it ran.
 class Improvements : public VnsObserver {
   public:
     Improvements(std::vector<Improvement>& into, double offset) : into_(into), offset_(offset) {}
     void improved(const VnsProgress& at) override {
-        into_.push_back({offset_ + at.seconds, at.F});
+        into_.push_back({offset_ + at.seconds, at.F, at.cycles + 1});
         cycles_ = at.cycles;
     }
+    void finished(const VnsProgress& at) override { cycles_run_ = at.cycles; }
     std::int64_t last_cycles() const { return cycles_; }
+    std::int64_t cycles_run() const { return cycles_run_; }
 
   private:
     std::vector<Improvement>& into_;
     double offset_;
     std::int64_t cycles_ = 0;
+    std::int64_t cycles_run_ = 0;
 };
+
+// The variants a run runs: the menu's alone when none is given.
+const std::vector<Variant>& variants_or_menu(const std::vector<Variant>& variants) {
+    static const std::vector<Variant> menu{Variant{}};
+    return variants.empty() ? menu : variants;
+}
 
 // SplitMix64's finaliser: every bit of the input moves every bit of the output.
 std::uint64_t mixed(std::uint64_t x) {
@@ -59,17 +69,37 @@ std::string_view method_name(Method method) {
     return "";
 }
 
+Method method_at(std::size_t slot) {
+    return slot == 0 ? Method::random : slot % 2 == 1 ? Method::vnd : Method::vns;
+}
+
+std::size_t variant_at(std::size_t slot) {
+    return slot == 0 ? 0 : (slot - 1) / 2;
+}
+
+std::size_t slot_of(Method method, std::size_t variant) {
+    return method == Method::random ? 0 : 1 + 2 * variant + (method == Method::vns ? 1 : 0);
+}
+
 std::vector<double> record_numbers(const RunRecord& record) {
     std::vector<double> numbers{static_cast<double>(record.instance),
-                                static_cast<double>(record.run), static_cast<double>(record.seed)};
+                                static_cast<double>(record.run), static_cast<double>(record.seed),
+                                record.seconds, static_cast<double>(record.methods.size())};
     for (const MethodResult& result : record.methods) {
-        numbers.insert(numbers.end(), {static_cast<double>(result.F), result.seconds_to_best,
-                                       static_cast<double>(result.cycles_to_best)});
+        numbers.insert(numbers.end(),
+                       {static_cast<double>(result.F), result.seconds_to_best,
+                        static_cast<double>(result.cycles_to_best), result.seconds_at_end,
+                        static_cast<double>(result.cycles_run),
+                        static_cast<double>(result.quantities.size())});
+        numbers.insert(numbers.end(), result.quantities.begin(), result.quantities.end());
     }
-    numbers.push_back(record.seconds);
-    numbers.push_back(static_cast<double>(record.improvements.size()));
-    for (const Improvement& found : record.improvements) {
-        numbers.insert(numbers.end(), {found.seconds, static_cast<double>(found.F)});
+    for (std::size_t variant = 0; variant < record.methods.size() / 2; ++variant) {
+        const std::vector<Improvement>& found = record.improvements_of(variant);
+        numbers.push_back(static_cast<double>(found.size()));
+        for (const Improvement& each : found) {
+            numbers.insert(numbers.end(), {each.seconds, static_cast<double>(each.F),
+                                           static_cast<double>(each.cycle)});
+        }
     }
     return numbers;
 }
@@ -79,25 +109,55 @@ std::vector<RunRecord> records_from_numbers(std::span<const double> numbers) {
     std::size_t at = 0;
     // Past the end, zeros: a cut record comes out empty rather than read beyond.
     const auto next = [&] { return at < numbers.size() ? numbers[at++] : 0.0; };
+    // A count, never more than the numbers left, so a damaged one cannot ask
+    // for more memory than the numbers themselves take.
+    const auto count = [&](std::size_t each) {
+        const double n = next();
+        const std::size_t left = (numbers.size() - at) / each;
+        return n > 0 ? std::min(static_cast<std::size_t>(std::min(n, 1e15)), left) : 0;
+    };
     while (at < numbers.size()) {
         RunRecord record;
         record.instance = static_cast<std::size_t>(next());
         record.run = static_cast<int>(next());
         record.seed = static_cast<std::uint32_t>(next());
+        record.seconds = next();
+        // At least the three slots every record has, so of() always finds them.
+        record.methods.resize(std::max(count(6), kMethods.size()));
         for (MethodResult& result : record.methods) {
             result.F = static_cast<std::int64_t>(next());
             result.seconds_to_best = next();
             result.cycles_to_best = static_cast<std::int64_t>(next());
+            result.seconds_at_end = next();
+            result.cycles_run = static_cast<std::int64_t>(next());
+            result.quantities.resize(count(1));
+            std::generate(result.quantities.begin(), result.quantities.end(),
+                          [&] { return static_cast<std::int32_t>(next()); });
         }
-        record.seconds = next();
-        const auto improvements = static_cast<std::size_t>(next());
-        for (std::size_t k = 0; k < improvements && at < numbers.size(); ++k) {
-            const double seconds = next();
-            record.improvements.push_back({seconds, static_cast<std::int64_t>(next())});
+        for (std::size_t variant = 0; variant < record.methods.size() / 2; ++variant) {
+            std::vector<Improvement>& found =
+                variant == 0 ? record.improvements : record.later_improvements.emplace_back();
+            found.resize(count(3));
+            for (Improvement& each : found) {
+                each.seconds = next();
+                each.F = static_cast<std::int64_t>(next());
+                each.cycle = static_cast<std::int64_t>(next());
+            }
         }
         records.push_back(std::move(record));
     }
     return records;
+}
+
+std::vector<std::vector<const RunRecord*>>
+records_by_instance(std::size_t instance_count, const std::vector<RunRecord>& records) {
+    std::vector<std::vector<const RunRecord*>> by_instance(instance_count);
+    for (const RunRecord& record : records) {
+        if (record.instance < instance_count) {
+            by_instance[record.instance].push_back(&record);
+        }
+    }
+    return by_instance;
 }
 
 std::uint32_t run_seed(std::uint32_t seed, std::string_view instance_name, int run) {
@@ -111,28 +171,43 @@ std::uint32_t run_seed(std::uint32_t seed, std::string_view instance_name, int r
 }
 
 RunRecord run_once(const std::vector<ExperimentInstance>& instances, std::size_t index, int run,
-                   std::uint32_t seed, const VnsStop& stop) {
+                   std::uint32_t seed, const VnsStop& stop, const std::vector<Variant>& variants) {
     using Clock = std::chrono::steady_clock;
     const Instance& instance = instances[index].instance;
-    RunRecord record{index, run, seed, {}, {}, 0.0};
+    RunRecord record;
+    record.instance = index;
+    record.run = run;
+    record.seed = seed;
+    record.methods.clear();
     const auto began = Clock::now();
-    const auto seconds = [&began] {
-        return std::chrono::duration<double>(Clock::now() - began).count();
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
     };
     Rng rng(seed);
     Output sink = Output::discarding();
-    Solution current = random_solution(rng, instance);
-    record.methods[0] = {current.objective(), seconds(), 0};
-    vnd(current, sink);
-    const double descended = seconds();
-    record.methods[1] = {current.objective(), descended, 0};
-    Improvements improvements(record.improvements, descended);
-    vns(current, sink, rng, stop, &improvements);
-    record.methods[2] = {current.objective(),
-                         record.improvements.empty() ? descended
-                                                     : record.improvements.back().seconds,
-                         improvements.last_cycles()};
-    record.seconds = seconds();
+    const Solution start = random_solution(rng, instance);
+    const double drawn = since(began);
+    record.methods.push_back({start.objective(), drawn, 0, drawn, 0, start.quantities()});
+    for (const Variant& variant : variants_or_menu(variants)) {
+        const auto variant_began = Clock::now();
+        Solution current = start;
+        vnd(current, sink, variant.settings);
+        const double descended = drawn + since(variant_began);
+        record.methods.push_back(
+            {current.objective(), descended, 0, descended, 0, current.quantities()});
+        std::vector<Improvement>& found = record.methods.size() == 2
+                                              ? record.improvements
+                                              : record.later_improvements.emplace_back();
+        Improvements improvements(found, descended);
+        // Every variant's VNS draws what the menu's would after the same start.
+        Rng shakes = rng;
+        vns(current, sink, shakes, variant.stop.value_or(stop), &improvements, variant.settings);
+        record.methods.push_back({current.objective(),
+                                  found.empty() ? descended : found.back().seconds,
+                                  improvements.last_cycles(), drawn + since(variant_began),
+                                  improvements.cycles_run(), current.quantities()});
+    }
+    record.seconds = since(began);
     return record;
 }
 
@@ -148,8 +223,9 @@ std::vector<RunRecord> run_experiment(const std::vector<ExperimentInstance>& ins
             for (std::size_t k = next++; k < tasks; k = next++) {
                 const std::size_t index = k / plan.runs.size();
                 const int run = plan.runs[k % plan.runs.size()];
-                records[k] = run_once(instances, index, run,
-                                      run_seed(plan.seed, instances[index].name, run), plan.stop);
+                records[k] =
+                    run_once(instances, index, run, run_seed(plan.seed, instances[index].name, run),
+                             plan.stop, plan.variants);
                 if (done != nullptr) {
                     ++*done;
                 }

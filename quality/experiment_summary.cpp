@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace knapsack {
 
@@ -23,21 +24,29 @@ std::string optional_number(const std::optional<double>& value, const char* form
 
 } // namespace
 
+const std::vector<std::string>& menu_method_labels() {
+    static const std::vector<std::string> labels = method_labels({});
+    return labels;
+}
+
 std::vector<MethodSummary> summarize(const std::vector<ExperimentInstance>& instances,
-                                     const std::vector<RunRecord>& records) {
+                                     const std::vector<RunRecord>& records,
+                                     const std::vector<std::string>& labels) {
     std::vector<MethodSummary> summaries;
+    const std::vector<std::vector<const RunRecord*>> by_instance =
+        records_by_instance(instances.size(), records);
     for (std::size_t index = 0; index < instances.size(); ++index) {
         const auto optimum = static_cast<double>(instances[index].optimum);
-        for (const Method method : kMethods) {
+        for (std::size_t slot = 0; slot < labels.size(); ++slot) {
             std::vector<double> F;
             std::vector<double> gaps;
             std::vector<double> seconds;
             std::vector<double> cycles;
-            for (const RunRecord& record : records) {
-                if (record.instance != index) {
-                    continue;
+            for (const RunRecord* record : by_instance[index]) {
+                if (slot >= record->methods.size()) {
+                    continue; // a record of fewer methods than the labels name
                 }
-                const MethodResult& result = record.of(method);
+                const MethodResult& result = record->methods[slot];
                 F.push_back(static_cast<double>(result.F));
                 if (const auto gap = gap_percent(optimum, F.back())) {
                     gaps.push_back(*gap);
@@ -49,7 +58,8 @@ std::vector<MethodSummary> summarize(const std::vector<ExperimentInstance>& inst
             }
             MethodSummary summary;
             summary.instance = index;
-            summary.method = method;
+            summary.method = method_at(slot);
+            summary.label = labels[slot];
             summary.runs = F.size();
             summary.reached = seconds.size();
             if (!F.empty()) {
@@ -66,14 +76,14 @@ std::vector<MethodSummary> summarize(const std::vector<ExperimentInstance>& inst
                 summary.median_seconds = median(seconds);
                 summary.median_cycles = median(cycles);
             }
-            summaries.push_back(summary);
+            summaries.push_back(std::move(summary));
         }
     }
     return summaries;
 }
 
 std::array<std::string, 10> summary_cells(const MethodSummary& s) {
-    return {std::string(method_name(s.method)),
+    return {s.label,
             number(s.best),
             number(s.median),
             formatted("%.2f", s.mean),
@@ -87,8 +97,16 @@ std::array<std::string, 10> summary_cells(const MethodSummary& s) {
 
 std::string experiment_table(const std::vector<ExperimentInstance>& instances,
                              const std::vector<MethodSummary>& summaries) {
+    // The method's column as wide as its longest label; 8 without variants.
+    std::size_t width = 8;
+    for (const MethodSummary& s : summaries) {
+        width = std::max(width, s.label.size());
+    }
+    const std::string columns =
+        "%-" + std::to_string(width) + "s %12s %12s %14s %12s %12s %12s %11s %14s %10s\n";
     std::string table;
-    const char* columns = "%-8s %12s %12s %14s %12s %12s %12s %11s %14s %10s\n";
+    // The summaries come in the instances' order: one pass over both.
+    auto next = summaries.begin();
     for (std::size_t index = 0; index < instances.size(); ++index) {
         const ExperimentInstance& instance = instances[index];
         if (index > 0) {
@@ -96,34 +114,32 @@ std::string experiment_table(const std::vector<ExperimentInstance>& instances,
         }
         table += "instancia " + instance.name + " (" + instance.class_name + "), otimo " +
                  std::to_string(instance.optimum) + "\n";
-        table += formatted(columns, "metodo", "melhor", "mediana", "media", "pior", "desvio",
-                           "gap medio %", "atingiram", "s ate o otimo", "ciclos");
-        for (const MethodSummary& s : summaries) {
-            if (s.instance != index) {
-                continue;
-            }
-            const std::array<std::string, 10> c = summary_cells(s);
-            table += formatted(columns, c[0].c_str(), c[1].c_str(), c[2].c_str(), c[3].c_str(),
-                               c[4].c_str(), c[5].c_str(), c[6].c_str(), c[7].c_str(), c[8].c_str(),
-                               c[9].c_str());
+        table += formatted(columns.c_str(), "metodo", "melhor", "mediana", "media", "pior",
+                           "desvio", "gap medio %", "atingiram", "s ate o otimo", "ciclos");
+        for (; next != summaries.end() && next->instance == index; ++next) {
+            const std::array<std::string, 10> c = summary_cells(*next);
+            table += formatted(columns.c_str(), c[0].c_str(), c[1].c_str(), c[2].c_str(),
+                               c[3].c_str(), c[4].c_str(), c[5].c_str(), c[6].c_str(), c[7].c_str(),
+                               c[8].c_str(), c[9].c_str());
         }
     }
     return table;
 }
 
 std::string experiment_csv(const std::vector<ExperimentInstance>& instances,
-                           const std::vector<RunRecord>& records) {
+                           const std::vector<RunRecord>& records,
+                           const std::vector<std::string>& labels) {
     std::string csv = "instance,class,run,seed,method,F,optimum,gap_percent,reached_optimum,"
                       "seconds_to_best,cycles_to_best\n";
     for (const RunRecord& record : records) {
         const ExperimentInstance& instance = instances[record.instance];
-        for (const Method method : kMethods) {
-            const MethodResult& result = record.of(method);
+        for (std::size_t slot = 0; slot < std::min(labels.size(), record.methods.size()); ++slot) {
+            const MethodResult& result = record.methods[slot];
             const auto gap =
                 gap_percent(static_cast<double>(instance.optimum), static_cast<double>(result.F));
             csv += csv_field(instance.name) + ',' + csv_field(instance.class_name) + ',' +
                    std::to_string(record.run) + ',' + std::to_string(record.seed) + ',' +
-                   std::string(method_name(method)) + ',' + std::to_string(result.F) + ',' +
+                   csv_field(labels[slot]) + ',' + std::to_string(result.F) + ',' +
                    std::to_string(instance.optimum) + ',' +
                    (gap ? formatted("%.6f", *gap) : std::string()) + ',' +
                    (result.F == instance.optimum ? "1" : "0") + ',' +

@@ -17,6 +17,7 @@ namespace knapsack {
 struct MethodSummary {
     std::size_t instance = 0;
     Method method = Method::random;
+    std::string label = "random"; // "VND", or "VND[NAME]" for a variant's
     std::size_t runs = 0;
     double best = 0;
     double median = 0;
@@ -29,9 +30,16 @@ struct MethodSummary {
     std::optional<double> median_cycles;
 };
 
-// One row per instance and method, in the instances' order, then random, VND, VNS.
+// The labels of a run's methods without variants: random, VND, VNS.
+const std::vector<std::string>& menu_method_labels();
+
+// One row per instance and method, in the instances' order, then the methods'
+// (random, VND, VNS, or each variant's VND and VNS after random), labelled by
+// `labels`, one per slot of the records. The records are grouped by instance
+// once, so the time grows with their number alone.
 std::vector<MethodSummary> summarize(const std::vector<ExperimentInstance>& instances,
-                                     const std::vector<RunRecord>& records);
+                                     const std::vector<RunRecord>& records,
+                                     const std::vector<std::string>& labels = menu_method_labels());
 
 // A summary's cells as the table shows them: the method, the best, median,
 // mean and worst F, the standard deviation, the mean gap in per cent, "k de n"
@@ -40,13 +48,14 @@ std::vector<MethodSummary> summarize(const std::vector<ExperimentInstance>& inst
 std::array<std::string, 10> summary_cells(const MethodSummary& summary);
 
 // The table printed on standard output: per instance, its optimum, then a
-// line for each method.
+// line for each method; `summaries` in summarize's order.
 std::string experiment_table(const std::vector<ExperimentInstance>& instances,
                              const std::vector<MethodSummary>& summaries);
 
-// One row per run and method (tidy data), with a header:
+// One row per run and method (tidy data), the method by its label, with a header:
 // instance,class,run,seed,method,F,optimum,gap_percent,reached_optimum,seconds_to_best,cycles_to_best
 std::string experiment_csv(const std::vector<ExperimentInstance>& instances,
-                           const std::vector<RunRecord>& records);
+                           const std::vector<RunRecord>& records,
+                           const std::vector<std::string>& labels = menu_method_labels());
 
 } // namespace knapsack

@@ -7,7 +7,8 @@
 
 namespace knapsack {
 
-TraceMemo::TraceMemo(Output& out, std::size_t max_bytes) : out_(out), max_bytes_(max_bytes) {}
+TraceMemo::TraceMemo(Output& out, std::size_t max_bytes, const SearchSettings& settings)
+    : out_(out), max_bytes_(max_bytes), settings_(settings) {}
 
 bool TraceMemo::follow(const Solution& incumbent) {
     const Totals totals = incumbent.totals();
@@ -45,7 +46,7 @@ std::size_t TraceMemo::slot_of(const Shaken& shaken) const {
 
 void TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& shaken) {
     if (!follow(incumbent)) {
-        knapsack::vnd(start, out_);
+        knapsack::vnd(start, out_, settings_);
         return;
     }
     const std::size_t slot = slot_of(shaken);
@@ -54,7 +55,7 @@ void TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& sh
         return;
     }
     if (bytes_ >= max_bytes_) {
-        knapsack::vnd(start, out_);
+        knapsack::vnd(start, out_, settings_);
         return;
     }
     // Recorded through a sink of its own, which passes every chunk on.
@@ -76,7 +77,7 @@ void TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& sh
             }
         },
         Output::kSmallCapacity);
-    knapsack::vnd(start, recorder);
+    knapsack::vnd(start, recorder, settings_);
     recorder.flush();
     // Only a start that did not beat the incumbent is kept, so a replay never
     // changes it.

@@ -2,6 +2,7 @@
 
 #include "model/solution.hpp"
 #include "report/output.hpp"
+#include "search/search_settings.hpp"
 #include "search/shakes.hpp"
 
 #include <cstddef>
@@ -21,8 +22,10 @@ namespace knapsack {
 // the search descends afresh, and its output is the same either way.
 class TraceMemo {
   public:
-    // Keeps at most `max_bytes` of traces; past them, starts are descended afresh.
-    explicit TraceMemo(Output& out, std::size_t max_bytes = kMaxBytes);
+    // Keeps at most `max_bytes` of traces; past them, starts are descended
+    // afresh. Every descent runs with `settings`, so one memo serves one VNS.
+    explicit TraceMemo(Output& out, std::size_t max_bytes = kMaxBytes,
+                       const SearchSettings& settings = {});
     TraceMemo(const TraceMemo&) = delete;
     TraceMemo& operator=(const TraceMemo&) = delete;
     TraceMemo(TraceMemo&&) = delete;
@@ -50,6 +53,7 @@ class TraceMemo {
 
     Output& out_;
     std::size_t max_bytes_;
+    SearchSettings settings_;
     std::optional<Totals> incumbent_;
     std::size_t side_ = 0; // codes of a one-unit change: 1..2 * items, and 0
     // By slot, none where none is kept; shared, so that a page that shows the

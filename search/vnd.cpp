@@ -5,12 +5,12 @@
 
 namespace knapsack {
 
-void vnd(Solution& solution, Output& out) {
+void vnd(Solution& solution, Output& out, const SearchSettings& settings) {
     Solution copy = solution;
     int k = 1;
     while (k == 1 || k == 2) {
         if (k == 1) {
-            descent_1opt(copy, out, kScanFraction);
+            descent_1opt(copy, out, settings.scan_fraction);
         } else {
             descent_2opt(copy, out);
         }

@@ -36,16 +36,19 @@ void print_vns_result(Output& out, const Solution& solution, const VnsStop& stop
 }
 
 // One cycle of shake kinds: shake a copy of the incumbent (one unit of one
-// item, then one unit of two items), descend, keep it when strictly better,
-// back to the first kind after every improvement; `improved` hears of each.
+// item, then, when there are two kinds, one unit of two items), descend, keep
+// it when strictly better, back to the first kind after every improvement;
+// `improved` hears of each.
 //
 // Never inlined: a WebAssembly engine optimises a function only between its
 // calls, never while one runs, and vns runs its loop in one call.
-template <typename Improved>
+// The count of kinds is a template argument, so the menu's cycle is compiled
+// as it was before the count could change.
+template <int kKinds, typename Improved>
 [[gnu::noinline]] void shake_cycle(Solution& incumbent, Solution& copy, TraceMemo& descent,
                                    Rng& rng, const Improved& improved) {
     int k = 1;
-    while (k == 1 || k == 2) {
+    while (k <= kKinds) {
         copy = incumbent;
         const Shaken shaken = k == 1 ? shake_single(copy, rng) : shake_pair(copy, rng);
         descent.vnd(incumbent, copy, shaken);
@@ -61,12 +64,15 @@ template <typename Improved>
 
 } // namespace
 
-void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObserver* observer) {
+void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObserver* observer,
+         const SearchSettings& settings) {
     // Made once; the loop refills it from the incumbent before every shake.
     // cppcheck-suppress unreadVariable ; only the allocation is wanted here
     Solution copy = incumbent;
     // vnd, or the replay of a trace it printed before from the same start.
-    TraceMemo descent(out);
+    TraceMemo descent(out, TraceMemo::kMaxBytes, settings);
+    // The single shake alone, or both kinds as the menu has them.
+    const bool single_only = settings.shake_kinds == 1;
     const auto started = Clock::now();
     const std::int64_t start = clock_ms();
     std::int64_t last = start;
@@ -81,7 +87,11 @@ void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObs
         }
     };
     while (!stop.reached(last - start, cycles)) {
-        shake_cycle(incumbent, copy, descent, rng, improved);
+        if (single_only) {
+            shake_cycle<1>(incumbent, copy, descent, rng, improved);
+        } else {
+            shake_cycle<2>(incumbent, copy, descent, rng, improved);
+        }
         ++cycles;
         if (cycles % kCyclesPerClockRead == 0) {
             last = clock_ms();

@@ -3,6 +3,7 @@
 #include "model/random.hpp"
 #include "model/solution.hpp"
 #include "report/output.hpp"
+#include "search/search_settings.hpp"
 
 #include <cstdint>
 
@@ -67,12 +68,13 @@ class VnsObserver {
 };
 
 // Variable neighbourhood search: shake a copy of the incumbent (one unit of one
-// item, then one unit of two items), re-descend it with vnd, keep it when
-// strictly better, until the stop holds. The solution given is the incumbent,
-// replaced in place on every improvement. Prints every vnd trace, then its own
-// block (titled with the budget or the cycle limit it was given), "Solucao
-// Encontrada:" and the solution table.
+// item, then, unless `settings` leaves it out, one unit of two items),
+// re-descend it with vnd under `settings`, keep it when strictly better, until
+// the stop holds. The solution given is the incumbent, replaced in place on
+// every improvement. Prints every vnd trace, then its own block (titled with
+// the budget or the cycle limit it was given), "Solucao Encontrada:" and the
+// solution table.
 void vns(Solution& solution, Output& out, Rng& rng, const VnsStop& stop,
-         VnsObserver* observer = nullptr);
+         VnsObserver* observer = nullptr, const SearchSettings& settings = {});
 
 } // namespace knapsack

@@ -53,6 +53,23 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
         {"--data", ".", "--data", "./"},
         {"--generate", "uncorrelated:2", "--generate", "uncorrelated:3"},
         {"--csv", "--svg", "plots.svg"},
+        {"--variant", "fast"},
+        {"--variant", "fast:"},
+        {"--variant", ":scan=1"},
+        {"--variant", "a b:scan=1"},
+        {"--variant", "a:scan"},
+        {"--variant", "a:scan=0"},
+        {"--variant", "a:scan=1.01"},
+        {"--variant", "a:scan= 0.5"},
+        {"--variant", "a:scan=0x1p-1"},
+        {"--variant", "a:scan=5e-1"},
+        {"--variant", "a:shakes=3"},
+        {"--variant", "a:speed=2"},
+        {"--variant", "a:scan=1,scan=0.5"},
+        {"--variant", "a:seconds=1,cycles=5"},
+        {"--variant", "a:cycles=+5"},
+        {"--variant", "a:seconds=0"},
+        {"--variant", "a:scan=1", "--variant", "a:shakes=1"},
     };
     for (std::vector<std::string> arguments : bad) {
         arguments.insert(arguments.end(), {"--csv", "runs.csv", "--svg", "plots.svg"});
@@ -73,6 +90,9 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
               std::string::npos);
     EXPECT_NE(experiment({"--data", "no-such-folder"}, dir).err.find("no-such-folder"),
               std::string::npos);
+    EXPECT_EQ(experiment({"--variant", "a:shakes=3"}, dir)
+                  .err.rfind("--variant a: shakes espera 1 ou 2, nao \"3\"\n", 0),
+              0U);
     // An option that takes a value, given last without one.
     const RunResult last = experiment({"--csv", "runs.csv", "--runs"}, dir);
     EXPECT_EQ(last.exit_status, 2);
@@ -81,7 +101,8 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
     // The bounds themselves are accepted.
     EXPECT_EQ(experiment({"--runs", "1000000", "--run", "999999", "--threads", "1024", "--seed",
                           "4294967295", "--cycles", "1000000000000", "--generate",
-                          "subset-sum:10000", "--help"},
+                          "subset-sum:10000", "--variant", "a:scan=1,shakes=1,cycles=1000000000000",
+                          "--variant", "B_-9:scan=.000001,seconds=86400", "--help"},
                          dir)
                   .exit_status,
               0);
@@ -126,6 +147,29 @@ TEST(ExperimentProgram, WritesWhatItRanAndRefusesWhatTheLoaderRefuses) {
     EXPECT_EQ(refused.exit_status, 1);
     EXPECT_EQ(refused.err, "O Arquivo ./peso50.txt contem um valor que nao e um numero inteiro.\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.csv"));
+}
+
+// Variants as a user asks for them: their methods in the table and the CSV,
+// a trajectory row at the end of every run and method, the IOHprofiler tree.
+TEST(ExperimentProgram, RunsVariantsAndWritesTheirTrajectories) {
+    TempDir dir;
+    const RunResult r =
+        experiment({"--generate", "subset-sum:1", "--runs", "2", "--cycles", "20", "--variant",
+                    "menu:scan=0.8,shakes=2", "--variant", "one:shakes=1,cycles=5", "--csv",
+                    "runs.csv", "--trajectories", "paths.csv", "--ioh", "ioh"},
+                   dir);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(r.head.find("\nVNS[one] "), std::string::npos) << r.head;
+    const std::string csv = read_file(dir.path() / "runs.csv");
+    EXPECT_EQ(count_of(csv, "\n"), 1 + 2 * 5U);
+    EXPECT_EQ(count_of(csv, ",VND[menu],"), 2U);
+    const std::string paths = read_file(dir.path() / "paths.csv");
+    EXPECT_EQ(paths.rfind("instance,class,run,seed,method,cycles,seconds,F\n", 0), 0U);
+    EXPECT_EQ(count_of(paths, ",VNS[one],5,"), 2U) << paths;
+    for (const char* file : {"random/IOHprofiler_f1_subset-sum-1.json", "VND_menu/",
+                             "VNS_one/IOHprofiler_f1_subset-sum-1.dat"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "ioh" / file)) << file;
+    }
 }
 
 // On a terminal: the runs' progress on standard error, erased at the end, and

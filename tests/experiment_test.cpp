@@ -4,6 +4,7 @@
 #include "quality/experiment_svg.hpp"
 #include "quality/instance_classes.hpp"
 #include "quality/statistics.hpp"
+#include "quality/trajectories.hpp"
 #include "test_support.hpp"
 
 #include <algorithm>
@@ -292,6 +293,123 @@ TEST(Experiment, TheProgressLineCountsTheRunsLeft) {
               "execucoes: 1 de 4 | 2.0 s | faltam cerca de 6.0 s");
     EXPECT_EQ(experiment_progress_text(4, 4, 8.0),
               "execucoes: 4 de 4 | 8.0 s | faltam cerca de 0.0 s");
+}
+
+// Variants run from each run's own random start, their VNS from the generator
+// as that start left it: the menu's settings repeat the plain run exactly, and
+// other settings take effect.
+TEST(ExperimentVariants, MenuSettingsRepeatThePlainRunAndVariantsPairByRun) {
+    const std::vector<ExperimentInstance> instances = two_instances();
+    ExperimentPlan plan{{0, 1, 2, 3, 4, 5}, 1000, VnsStop::after_cycles(200), 2};
+    const std::vector<RunRecord> plain = run_experiment(instances, plan);
+    // The menu's second, so that a generator shared by the variants would show.
+    plan.variants = {
+        {"full", {1.0, 2}, {}}, {"menu", {}, {}}, {"single", {0.8, 1}, VnsStop::after_cycles(50)}};
+    const std::vector<RunRecord> paired = run_experiment(instances, plan);
+    ASSERT_EQ(paired.size(), plain.size());
+    bool scan_told = false;
+    bool shakes_told = false;
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        const RunRecord& p = plain[k];
+        const RunRecord& v = paired[k];
+        ASSERT_EQ(v.methods.size(), 7U);
+        EXPECT_EQ(v.methods[0].F, p.of(Method::random).F);
+        EXPECT_EQ(v.methods[0].quantities, p.of(Method::random).quantities);
+        for (std::size_t slot = 1; slot < 3; ++slot) {
+            EXPECT_EQ(v.methods[slot + 2].F, p.methods[slot].F) << "run " << k;
+            EXPECT_EQ(v.methods[slot + 2].cycles_to_best, p.methods[slot].cycles_to_best);
+            EXPECT_EQ(v.methods[slot + 2].quantities, p.methods[slot].quantities);
+        }
+        EXPECT_EQ(v.methods[4].cycles_run, 200);
+        EXPECT_EQ(v.methods[6].cycles_run, 50) << "a variant's own stop";
+        EXPECT_EQ(v.methods[5].F, v.methods[3].F) << "shakes=1 leaves the VND as it is";
+        scan_told = scan_told || v.methods[1].F != v.methods[3].F;
+        shakes_told = shakes_told || v.methods[6].F != v.methods[4].F;
+        for (std::size_t variant = 0; variant < 3; ++variant) {
+            EXPECT_GE(v.methods[2 * variant + 2].F, v.methods[2 * variant + 1].F);
+            // Each variant's clock counts the random start and its own work.
+            EXPECT_GE(v.methods[2 * variant + 1].seconds_to_best, v.methods[0].seconds_to_best);
+        }
+    }
+    EXPECT_TRUE(scan_told) << "scan=1 reaches items the menu's descent never touches";
+    EXPECT_TRUE(shakes_told);
+
+    // Numbers and back keep every slot, trajectory and solution.
+    std::vector<double> numbers;
+    for (const RunRecord& record : paired) {
+        const std::vector<double> each = record_numbers(record);
+        numbers.insert(numbers.end(), each.begin(), each.end());
+    }
+    const std::vector<RunRecord> back = records_from_numbers(numbers);
+    const std::vector<std::string> labels = method_labels(plan.variants);
+    EXPECT_EQ(trajectories_csv(instances, back, labels),
+              trajectories_csv(instances, paired, labels));
+    EXPECT_EQ(experiment_csv(instances, back, labels), experiment_csv(instances, paired, labels));
+    ASSERT_EQ(back.size(), paired.size());
+    EXPECT_EQ(back[11].methods[6].quantities, paired[11].methods[6].quantities);
+
+    // The table names the variants' methods, its first column as wide as they need.
+    const std::string table = experiment_table(instances, summarize(instances, paired, labels));
+    EXPECT_NE(table.find("\nVNS[single] "), std::string::npos) << table;
+    EXPECT_NE(table.find("\nrandom      "), std::string::npos) << table;
+    EXPECT_EQ(testing::count_of(table, "\nVND[menu] "), 2U);
+    EXPECT_NE(experiment_table(instances, summarize(instances, plain)).find("\nrandom   "),
+              std::string::npos);
+}
+
+// A trajectory's last row is the method's F in the CSV, its best never falls,
+// and a VNS's ends at its last cycle; random and VND have one row, at cycle 0.
+TEST(ExperimentVariants, TrajectoriesEndAtTheResultOfTheirRun) {
+    const std::vector<ExperimentInstance> instances = two_instances();
+    ExperimentPlan plan{{0, 1, 2, 3}, 7, VnsStop::after_cycles(120), 1};
+    plan.variants = {{"a", {}, {}}, {"b", {0.5, 1}, VnsStop::after_cycles(30)}};
+    const std::vector<RunRecord> records = run_experiment(instances, plan);
+    const std::vector<std::string> labels = method_labels(plan.variants);
+    std::map<std::string, std::string> last_F;
+    std::map<std::string, std::vector<std::string>> rows;
+    std::istringstream trajectory_lines(trajectories_csv(instances, records, labels));
+    std::string line;
+    std::getline(trajectory_lines, line);
+    EXPECT_EQ(line, "instance,class,run,seed,method,cycles,seconds,F");
+    while (std::getline(trajectory_lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            fields.push_back(cell);
+        }
+        ASSERT_EQ(fields.size(), 8U) << line;
+        const std::string key = fields[0] + " " + fields[2] + " " + fields[4];
+        if (!rows[key].empty()) {
+            EXPECT_GE(std::stoll(fields[7]),
+                      std::stoll(rows[key].back().substr(rows[key].back().rfind(',') + 1)))
+                << line;
+        }
+        rows[key].push_back(line);
+    }
+    std::istringstream csv_lines(experiment_csv(instances, records, labels));
+    std::getline(csv_lines, line);
+    std::size_t checked = 0;
+    while (std::getline(csv_lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            fields.push_back(cell);
+        }
+        const std::vector<std::string>& runs = rows[fields[0] + " " + fields[2] + " " + fields[4]];
+        ASSERT_FALSE(runs.empty()) << line;
+        const std::string& last = runs.back();
+        EXPECT_EQ(last.substr(last.rfind(',') + 1), fields[5]) << last << " / " << line;
+        const bool vns = fields[4].rfind("VNS", 0) == 0;
+        EXPECT_EQ(runs.size() == 1, !vns) << fields[4];
+        if (vns) {
+            EXPECT_NE(last.find(fields[4] == "VNS[b]" ? ",30," : ",120,"), std::string::npos)
+                << last;
+        } else {
+            EXPECT_NE(last.find("," + fields[4] + ",0,"), std::string::npos) << last;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, records.size() * labels.size());
 }
 
 } // namespace

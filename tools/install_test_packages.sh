@@ -13,6 +13,7 @@ set -euo pipefail
 wanted=(
   "ninja ninja-build"
   "/usr/include/boost/math/distributions/normal.hpp libboost-dev"
+  "/usr/include/nlohmann/json.hpp nlohmann-json3-dev"
   "/usr/include/gtest/gtest.h libgtest-dev"
   "/usr/include/benchmark/benchmark.h libbenchmark-dev"
   "/usr/include/rapidcheck.h librapidcheck-dev"
