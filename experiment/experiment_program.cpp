@@ -2,8 +2,9 @@
 
 #include "experiment/options.hpp"
 #include "experiment/output_paths.hpp"
-#include "experiment/progress_text.hpp"
+#include "experiment/recorded_study.hpp"
 #include "experiment/study_outputs.hpp"
+#include "experiment/with_progress.hpp"
 #include "model/loader.hpp"
 #include "platform/available_cpus.hpp"
 #include "platform/raw_io.hpp"
@@ -149,51 +150,25 @@ ExperimentPlan plan_of(const ExperimentOptions& options) {
     return plan;
 }
 
-// The runs, with their progress on a line of standard error when that is a
-// terminal: runs done of all, seconds elapsed and about how many are left.
 std::vector<RunRecord> run_with_progress(const std::vector<ExperimentInstance>& instances,
                                          const ExperimentPlan& plan) {
-    if (!raw_io::is_terminal(raw_io::kStandardError)) {
-        return run_experiment(instances, plan);
-    }
-    const std::size_t total = instances.size() * plan.runs.size();
-    std::atomic<std::size_t> done{0};
     std::vector<RunRecord> records;
-    std::exception_ptr failure;
-    std::atomic<bool> finished{false};
-    const std::function<void()> work = [&] {
-        try {
-            records = run_experiment(instances, plan, &done);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished = true;
-    };
-    WorkerThreads runner(1, work);
-    if (runner.started() == 0) {
-        return run_experiment(instances, plan); // no thread to spare for the line
-    }
-    StatusLine line(raw_io::kStandardError);
-    const auto began = std::chrono::steady_clock::now();
-    while (!finished) {
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        line.show(experiment_progress_text(done, total, elapsed));
-        for (int wait = 0; wait < 25 && !finished; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    runner.join();
-    line.erase();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    with_progress(instances.size() * plan.runs.size(), [&](std::atomic<std::size_t>& done) {
+        records = run_experiment(instances, plan, &done);
+    });
     return records;
 }
 
 int run(const ExperimentOptions& options) {
     std::vector<ExperimentInstance> instances;
+    Shard shard;
     try {
+        if (!options.shard.empty()) {
+            shard = shard_of(options.shard, environment_variable);
+        }
+        if (!options.records.empty()) {
+            check_records_path(options.records, options.resume);
+        }
         refuse_repeated_names(options);
         if (const std::optional<std::string> why =
                 output_paths_refusal(output_paths(outputs_of(options)))) {
@@ -211,10 +186,40 @@ int run(const ExperimentOptions& options) {
         return failed("Nao foi possivel escrever as instancias em " + options.write_instances);
     }
     const ExperimentPlan plan = plan_of(options);
-    const std::vector<RunRecord> records = run_with_progress(instances, plan);
+    std::vector<RunRecord> records;
+    if (options.records.empty()) {
+        records = run_with_progress(instances, plan);
+    } else {
+        const StudyDefinition definition{instances, options.variants, plan.runs, plan.stop,
+                                         plan.seed};
+        RecordedRuns recorded;
+        try {
+            recorded = run_recorded(definition, plan, shard, options.records, options.resume);
+        } catch (const UsageError& error) {
+            return refused(error.what());
+        }
+        if (!options.shard.empty()) {
+            // A part alone says what it did; the study comes from the merge.
+            const std::string done =
+                "parte " + std::to_string(shard.k) + " de " + std::to_string(shard.n) + ": " +
+                std::to_string(recorded.tasks.size()) + " execucoes em " + options.records + " (" +
+                std::to_string(recorded.resumed) + " de antes)\n";
+            return write_out(raw_io::kStandardOutput, done) ? 0 : kFailureStatus;
+        }
+        records = assemble_runs(instances.size(), options.variants.size(), plan.runs,
+                                std::move(recorded.tasks));
+    }
     // Every file that can be written is, and the table is printed, whatever
     // failed: the runs may have taken hours.
     return deliver_study(instances, options.variants, plan.stop, records, outputs_of(options));
+}
+
+int merge(const ExperimentOptions& options) {
+    try {
+        return merge_records(options.merged, outputs_of(options), options.partial);
+    } catch (const UsageError& error) {
+        return refused(error.what());
+    }
 }
 
 } // namespace
@@ -237,7 +242,7 @@ int run_program(std::span<const char* const> arguments) {
                    ? 0
                    : kFailureStatus;
     }
-    return run(options);
+    return options.merge ? merge(options) : run(options);
 }
 
 } // namespace
@@ -249,6 +254,8 @@ int run_experiment_program(std::span<const char* const> arguments) {
         // Said without the heap, which has just refused.
         write_out(raw_io::kStandardError, "Falta memoria para o experimento\n");
         return kFailureStatus;
+    } catch (const StudyFailure& error) {
+        return failed(error.what());
     } catch (const std::filesystem::filesystem_error& error) {
         return failed(std::string("Erro de arquivo: ") + error.what());
     } catch (const std::system_error& error) {

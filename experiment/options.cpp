@@ -2,6 +2,7 @@
 
 #include "experiment/variant_option.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -99,20 +100,34 @@ ExperimentOptions::Generated generated_of(std::string_view text) {
 
 ExperimentOptions parse_options(std::span<const char* const> arguments) {
     ExperimentOptions options;
+    std::vector<std::string> given;
+    if (!arguments.empty() && std::string_view(arguments[0]) == "merge") {
+        options.merge = true;
+        arguments = arguments.subspan(1);
+    }
     for (std::size_t k = 0; k < arguments.size(); ++k) {
         std::string_view option = arguments[k];
+        if (options.merge && !option.starts_with("--")) {
+            options.merged.emplace_back(option);
+            continue;
+        }
         std::optional<std::string_view> attached;
         if (const std::size_t equals = option.find('=');
             option.starts_with("--") && equals != std::string_view::npos) {
             attached = option.substr(equals + 1);
             option = option.substr(0, equals);
         }
-        if (option == "--help" || option == "--version") {
+        given.emplace_back(option);
+        if (option == "--help" || option == "--version" || option == "--resume" ||
+            option == "--partial") {
             if (attached) {
                 refuse(std::string(option) + " nao leva valor, nao \"" + std::string(*attached) +
                        "\"");
             }
-            (option == "--help" ? options.help : options.version) = true;
+            (option == "--help"      ? options.help
+             : option == "--version" ? options.version
+             : option == "--resume"  ? options.resume
+                                     : options.partial) = true;
             continue;
         }
         const auto value = [&]() -> std::string_view {
@@ -162,6 +177,10 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
             options.trajectories = value();
         } else if (option == "--ioh") {
             options.ioh = value();
+        } else if (option == "--records") {
+            options.records = value();
+        } else if (option == "--shard") {
+            options.shard = value();
         } else {
             refuse("opcao desconhecida: " + std::string(arguments[k]));
         }
@@ -170,6 +189,39 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
         refuse("--seconds e --cycles nao podem ser dados juntos");
     }
     refuse_repeated_names(options.variants);
+    const auto was_given = [&given](std::string_view option) {
+        return std::find(given.begin(), given.end(), option) != given.end();
+    };
+    if (options.merge) {
+        for (const std::string& option : given) {
+            if (option != "--csv" && option != "--svg" && option != "--tests" &&
+                option != "--trajectories" && option != "--ioh" && option != "--partial" &&
+                option != "--help" && option != "--version") {
+                refuse("merge nao aceita " + option + ": o estudo vem dos arquivos de registros");
+            }
+        }
+        if (options.merged.empty() && !options.help && !options.version) {
+            refuse("merge: falta o arquivo de registros (merge ARQUIVO...)");
+        }
+        return options;
+    }
+    if (was_given("--partial")) {
+        refuse("--partial so vale para merge");
+    }
+    if (options.resume && options.records.empty()) {
+        refuse("--resume precisa de --records ARQUIVO: e dele que o estudo continua");
+    }
+    if (!options.shard.empty() && options.records.empty()) {
+        refuse("--shard precisa de --records ARQUIVO: sem ele, a parte se perde");
+    }
+    if (!options.shard.empty()) {
+        for (const char* output : {"--csv", "--svg", "--tests", "--trajectories", "--ioh"}) {
+            if (was_given(output)) {
+                refuse(std::string("com --shard, ") + output +
+                       " vem do merge das partes, nao de uma parte");
+            }
+        }
+    }
     if (options.only_run && *options.only_run >= options.runs) {
         refuse("--run espera o numero de uma das execucoes, de 0 a " +
                std::to_string(options.runs - 1) + ", nao " + std::to_string(*options.only_run));
@@ -183,7 +235,11 @@ std::string usage() {
            "                           [--seconds S | --cycles C] [--seed N] [--threads T]\n"
            "                           [--csv ARQUIVO] [--svg ARQUIVO] [--tests ARQUIVO]\n"
            "                           [--variant NOME:AJUSTES]... [--trajectories ARQUIVO]\n"
-           "                           [--ioh PASTA]\n"
+           "                           [--ioh PASTA] [--records ARQUIVO [--resume]]\n"
+           "                           [--shard K/N | --shard slurm]\n"
+           "       knapsack-experiment merge ARQUIVO... [--csv ARQUIVO] [--svg ARQUIVO]\n"
+           "                           [--tests ARQUIVO] [--trajectories ARQUIVO]\n"
+           "                           [--ioh PASTA] [--partial]\n"
            "       knapsack-experiment --help | --version\n";
 }
 
@@ -234,6 +290,12 @@ std::string help() {
            "                        uma linha por melhora de cada metodo e uma no seu fim\n"
            "  --ioh PASTA           as execucoes no formato do IOHanalyzer (IOHprofiler):\n"
            "                        uma pasta por metodo, avaliacoes = ciclos do VNS + 1\n"
+           "  --records ARQUIVO     grava cada execucao ao terminar (JSON Lines)\n"
+           "  --resume              roda so o que falta em --records e o acrescenta\n"
+           "  --shard K/N           so a parte K de N do estudo (a execucao i e da parte\n"
+           "                        i mod N + 1); slurm: K e N do job array do Slurm\n"
+           "  merge ARQUIVO...      junta os registros das partes: a tabela e os arquivos\n"
+           "                        de um estudo inteiro; --partial, so o que ha\n"
            "  --help, --version\n\n"
            "Sem --data nem --generate, a instancia da pasta atual.\n";
 }

@@ -33,6 +33,12 @@ struct ExperimentOptions {
     std::string tests;                  // --tests FILE
     std::string trajectories;           // --trajectories FILE
     std::string ioh;                    // --ioh DIR
+    std::string records;                // --records FILE: every run's record, as it ends
+    bool resume = false;                // --resume: run only what --records lacks
+    std::string shard;                  // --shard K/N or slurm
+    bool merge = false;                 // merge FILE...: the study from records files
+    std::vector<std::string> merged;    // the files to merge
+    bool partial = false;               // --partial: merge what there is
     bool help = false;
     bool version = false;
 };

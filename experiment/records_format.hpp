@@ -1,0 +1,66 @@
+#pragma once
+
+#include "experiment/shard.hpp"
+#include "quality/experiment.hpp"
+#include "quality/study_tasks.hpp"
+#include "quality/variant.hpp"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace knapsack {
+
+// A study's records file (JSON Lines, documented in docs/records-format.md):
+// a first line naming the program, the study's definition and the shard that
+// wrote it, then a line per run of one instance with one variant, written as
+// the run ends.
+
+inline constexpr int kRecordsVersion = 1;
+
+// Everything a study's runs depend on: shards of one study, however cut,
+// share it, and a file of another study is told apart by it.
+struct StudyDefinition {
+    std::vector<ExperimentInstance> instances;
+    std::vector<Variant> variants; // none: the menu's settings alone
+    std::vector<int> runs;
+    VnsStop stop = VnsStop::after_seconds(1.0);
+    std::uint32_t seed = 1000;
+};
+
+// A records file that is not one, or not of this program's version; what()
+// says what is wrong in the program's words.
+class RecordsError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The first line, without its line break.
+std::string records_header(const StudyDefinition& definition, const Shard& shard);
+
+struct RecordsHeader {
+    StudyDefinition definition;
+    std::string study; // the definition's own JSON text, to compare by
+    Shard shard;
+};
+
+// Reads a first line. Throws RecordsError.
+RecordsHeader read_records_header(std::string_view line);
+
+// Where two studies differ, in a line that names the first field that does
+// ("o numero de execucoes: 30 no arquivo, 20 aqui"); empty when they are one.
+std::string study_difference(const std::string& file_study, const std::string& this_study);
+
+// A run's line, without its line break.
+std::string record_line(const StudyDefinition& definition, const TaskRecord& task);
+
+// Reads a run's line of a file of `definition`. Throws RecordsError.
+TaskRecord read_record_line(const StudyDefinition& definition, std::string_view line);
+
+// A run's line without what the clock gave it (its seconds), to tell a run
+// recorded twice from two different runs of one task.
+std::string timeless(std::string_view line);
+
+} // namespace knapsack

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The README's GNU parallel line with two local job slots (-S 2/:, the form
+# that names machines by SSH): the merge of its shards is the study run
+# whole. Exit status 77 (skipped) where GNU parallel is missing.
+#   parallel_study_test.sh KNAPSACK_EXPERIMENT
+set -euo pipefail
+tests=$(cd "$(dirname "$0")" && pwd)
+program=$1
+
+if ! parallel --version </dev/null 2>/dev/null | grep -q '^GNU parallel'; then
+  echo "skipped: GNU parallel is missing (Debian package parallel)"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+# shellcheck source=study_compare.sh
+. "$tests/study_compare.sh"
+
+study="--generate uncorrelated:2 --generate subset-sum:1 --runs 4 --cycles 400"
+# shellcheck disable=SC2086 # the study's options are words
+parallel --will-cite -S 2/: --halt now,fail=1 \
+  "$program $study --shard {}/3 --records study-{}.jsonl --resume" ::: 1 2 3 </dev/null ||
+  fail "parallel failed (status $?)"
+"$program" merge study-*.jsonl --csv merged.csv >merged.txt || fail "merge failed (status $?)"
+# shellcheck disable=SC2086
+same_as_whole "$program" merged.txt merged.csv $study
+echo "3 shards over GNU parallel's slots merged: the same table and CSV as the study run whole"
