@@ -2,6 +2,8 @@
 #include "model/loader.hpp"
 #include "support/program_runs.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -342,6 +344,183 @@ TEST(ExperimentProgram, AnExhaustedHeapEndsWithItsMessage) {
         }
     }
     EXPECT_GT(fatal, 20U);
+}
+
+// The table and the CSV but for the seconds: the table's seconds to the
+// optimum have four decimals, the CSV's are its tenth column.
+std::string without_seconds(const std::string& text, bool csv) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (csv) {
+            const std::size_t last = line.rfind(',');
+            line = line.substr(0, line.rfind(',', last - 1)) + line.substr(last);
+        } else {
+            for (std::size_t dot = line.find('.'); dot != std::string::npos;
+                 dot = line.find('.', dot + 1)) {
+                std::size_t end = dot + 1;
+                while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) {
+                    ++end;
+                }
+                if (end - dot == 5) {
+                    line.replace(dot + 1, 4, "SSSS");
+                }
+            }
+        }
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+const std::vector<std::string> kStudy = {
+    "--generate", "uncorrelated:2", "--generate", "subset-sum:1", "--runs",    "4", "--cycles",
+    "300",        "--variant",      "a:scan=0.8", "--variant",    "b:shakes=1"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// Shards of one study, cut any way, merge into the table and CSV one process
+// gives, but for the seconds; a missing shard's runs are named, with their part.
+TEST(StudyOnACluster, ShardsMergeIntoTheWholeRunAndMissingRunsAreNamed) {
+    TempDir dir;
+    const RunResult whole = experiment(with(kStudy, {"--csv", "whole.csv"}), dir);
+    ASSERT_EQ(whole.exit_status, 0) << whole.err;
+    for (const char* part : {"1/3", "2/3", "3/3"}) {
+        const RunResult r = experiment(
+            with(kStudy, {"--shard", part, "--records", std::string("s") + part[0] + ".jsonl"}),
+            dir);
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+        EXPECT_EQ(r.head, std::string("parte ") + part[0] + " de 3: 8 execucoes em s" + part[0] +
+                              ".jsonl (0 de antes)\n");
+    }
+    const RunResult two =
+        experiment(with(kStudy, {"--shard", "2/2", "--records", "t2.jsonl"}), dir);
+    ASSERT_EQ(two.exit_status, 0);
+    // Parts of two cuts, one run recorded twice: the same study.
+    const RunResult merged = experiment({"merge", "s1.jsonl", "s2.jsonl", "t2.jsonl", "s3.jsonl",
+                                         "--csv", "merged.csv", "--tests", "tests.csv"},
+                                        dir);
+    ASSERT_EQ(merged.exit_status, 0) << merged.err;
+    EXPECT_EQ(without_seconds(merged.head, false), without_seconds(whole.head, false));
+    EXPECT_EQ(without_seconds(read_file(dir.path() / "merged.csv"), true),
+              without_seconds(read_file(dir.path() / "whole.csv"), true));
+    EXPECT_EQ(read_file(dir.path() / "tests.csv").rfind("instance,method,variant_a,", 0), 0U);
+
+    const RunResult missing = experiment({"merge", "s1.jsonl", "s3.jsonl", "--csv", "m.csv"}, dir);
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.head, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "m.csv")) << "nothing written";
+    EXPECT_NE(missing.err.find("faltam 8 de 24 execucoes:\n  instancia uncorrelated-1, variante "
+                               "a, execucao 1 (parte 2 de 3)\n"),
+              std::string::npos)
+        << missing.err;
+    const RunResult partial =
+        experiment({"merge", "s1.jsonl", "s3.jsonl", "--partial", "--csv", "m.csv"}, dir);
+    EXPECT_EQ(partial.exit_status, 1);
+    EXPECT_NE(partial.head.find("instancia subset-sum-1"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "m.csv"));
+
+    // Another study's file, or another record of a run, is refused whole.
+    const RunResult other = experiment(
+        {"--generate", "subset-sum:1", "--runs", "1", "--cycles", "5", "--records", "o.jsonl"},
+        dir);
+    ASSERT_EQ(other.exit_status, 0);
+    const RunResult mixed = experiment({"merge", "s1.jsonl", "o.jsonl", "--csv", "x.csv"}, dir);
+    EXPECT_EQ(mixed.exit_status, 2);
+    EXPECT_EQ(mixed.err.rfind("merge: o.jsonl e de outro estudo que s1.jsonl: as instancias", 0),
+              0U)
+        << mixed.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.csv"));
+    std::string lines = read_file(dir.path() / "s1.jsonl");
+    const std::size_t F = lines.find("\"F\":", lines.find("\"VNS"));
+    lines.replace(F, 5, "\"F\":1");
+    dir.write("forged.jsonl", lines);
+    const RunResult forged = experiment({"merge", "s1.jsonl", "forged.jsonl"}, dir);
+    EXPECT_EQ(forged.exit_status, 2);
+    EXPECT_NE(forged.err.find("dois registros diferentes da mesma execucao"), std::string::npos);
+}
+
+// A shard killed at any moment keeps every run it finished; resumed, it runs
+// the rest, and the merge is the whole run's.
+TEST(StudyOnACluster, AShardKilledHalfwayAndResumedMergesIntoTheWholeRun) {
+    TempDir dir;
+    // About a quarter of a second a run: long enough to be killed in the middle.
+    const std::vector<std::string> study = {"--generate", "uncorrelated:1", "--runs",    "8",
+                                            "--cycles",   "3000000",        "--threads", "1"};
+    const RunResult whole = experiment(with(study, {"--csv", "whole.csv"}), dir);
+    ASSERT_EQ(whole.exit_status, 0);
+    RunOptions options;
+    options.program = kExperiment;
+    options.working_directory = dir.path();
+    options.stderr_terminal = true; // the progress line is the cue
+    options.arguments = with(study, {"--shard", "1/1", "--records", "r.jsonl"});
+    options.signal_cue = "execucoes: 3 de 8";
+    options.signals = {SIGKILL};
+    const RunResult killed = run_process(options);
+    ASSERT_EQ(killed.signal, SIGKILL);
+    std::string kept = read_file(dir.path() / "r.jsonl");
+    const auto lines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n'));
+    EXPECT_GE(lines, 4U) << "the header and the runs finished before the kill";
+    EXPECT_LT(lines, 9U);
+    dir.write("r.jsonl", kept + "{\"instance\":\"uncorr"); // as a kill mid-line leaves it
+    const RunResult resumed =
+        experiment(with(study, {"--shard", "1/1", "--records", "r.jsonl", "--resume"}), dir);
+    ASSERT_EQ(resumed.exit_status, 0) << resumed.err;
+    EXPECT_EQ(resumed.head, "parte 1 de 1: 8 execucoes em r.jsonl (" + std::to_string(lines - 1) +
+                                " de antes)\n");
+    const RunResult merged = experiment({"merge", "r.jsonl", "--csv", "merged.csv"}, dir);
+    ASSERT_EQ(merged.exit_status, 0) << merged.err;
+    EXPECT_EQ(without_seconds(merged.head, false), without_seconds(whole.head, false));
+    EXPECT_EQ(without_seconds(read_file(dir.path() / "merged.csv"), true),
+              without_seconds(read_file(dir.path() / "whole.csv"), true));
+    // Resumed as another study, or without --resume, the file is left alone.
+    const std::string before = read_file(dir.path() / "r.jsonl");
+    std::vector<std::string> longer = with(study, {"--records", "r.jsonl", "--resume"});
+    longer[3] = "9";
+    const RunResult refused = experiment(longer, dir);
+    EXPECT_EQ(refused.exit_status, 2);
+    EXPECT_EQ(refused.err.rfind("--resume: r.jsonl e de outro estudo: as execucoes (runs): 8 no "
+                                "arquivo, 9 neste estudo\n",
+                                0),
+              0U)
+        << refused.err;
+    EXPECT_EQ(experiment(with(study, {"--records", "r.jsonl"}), dir).exit_status, 2);
+    EXPECT_EQ(read_file(dir.path() / "r.jsonl"), before);
+}
+
+TEST(StudyOnACluster, BadPartsRecordsAndMergesAreRefusedWritingNothing) {
+    TempDir dir;
+    dir.write("junk.jsonl", "not a study\n");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--shard", "0/3", "--records", "r.jsonl"}, "--shard espera K/N"},
+        {{"--shard", "3/2", "--records", "r.jsonl"}, "--shard espera K/N"},
+        {{"--shard", "a/b", "--records", "r.jsonl"}, "--shard espera K/N"},
+        {{"--shard", "slurm", "--records", "r.jsonl"}, "--shard slurm: fora de um job array"},
+        {{"--shard", "1/2"}, "--shard precisa de --records"},
+        {{"--resume"}, "--resume precisa de --records"},
+        {{"--shard", "1/2", "--records", "r.jsonl", "--csv", "x.csv"}, "com --shard, --csv"},
+        {{"--records", "no/r.jsonl"}, "--records: a pasta de"},
+        {{"--records", "junk.jsonl", "--resume"}, "junk.jsonl, linha 1: "},
+        {{"merge"}, "merge: falta o arquivo de registros"},
+        {{"merge", "junk.jsonl"}, "junk.jsonl, linha 1: "},
+        {{"merge", "none.jsonl"}, "nao foi possivel ler none.jsonl"},
+        {{"merge", "junk.jsonl", "--runs", "3"}, "merge nao aceita --runs"},
+        {{"--partial"}, "--partial so vale para merge"},
+    };
+    for (const auto& [arguments, why] : bad) {
+        const RunResult r =
+            experiment(with({"--generate", "subset-sum:1", "--runs", "2", "--cycles", "5"},
+                            arguments.front() == "merge" ? std::vector<std::string>{} : arguments),
+                       dir);
+        const RunResult m = arguments.front() == "merge" ? experiment(arguments, dir) : r;
+        EXPECT_EQ(m.exit_status, 2) << why;
+        EXPECT_EQ(m.err.rfind(why, 0), 0U) << m.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.jsonl"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.csv"));
+    }
 }
 
 } // namespace
