@@ -7,6 +7,7 @@
 #include "platform/raw_io.hpp"
 #include "quality/whole_file.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -73,6 +74,15 @@ std::string task_name(const StudyDefinition& definition, const StudyTask& task) 
         name += ", variante " + definition.variants[task.variant].name;
     }
     return name + ", execucao " + std::to_string(task.run);
+}
+
+// FNV-1a: a run's text by 64 bits.
+std::uint64_t fingerprint_of(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    }
+    return hash;
 }
 
 bool say(int fd, const std::string& text) {
@@ -152,7 +162,9 @@ int merge_records(const std::vector<std::string>& files, const StudyOutputs& out
     }
     std::optional<RecordsHeader> first;
     std::vector<TaskRecord> tasks;
-    std::map<TaskKey, std::string> seen; // each run's record but for its seconds
+    // Each run's record but for its seconds, by a hash of it: the text itself
+    // would hold a second copy of every file in memory.
+    std::map<TaskKey, std::uint64_t> seen;
     std::string notes;
     for (const std::string& file : files) {
         const auto same_study = [&](const RecordsHeader& header) {
@@ -166,9 +178,10 @@ int merge_records(const std::vector<std::string>& files, const StudyOutputs& out
         };
         const FileContents contents =
             read_records(file, same_study, [&](std::string_view line, TaskRecord&& task) {
-                const auto [at, fresh] = seen.try_emplace(key_of(task), timeless(line));
+                const std::uint64_t same = fingerprint_of(timeless(line));
+                const auto [at, fresh] = seen.try_emplace(key_of(task), same);
                 if (!fresh) {
-                    if (at->second != timeless(line)) {
+                    if (at->second != same) {
                         throw UsageError("merge: dois registros diferentes da mesma execucao (" +
                                          file + ")");
                     }
