@@ -6,7 +6,6 @@
 #include "platform/worker_threads.hpp"
 
 #include <chrono>
-#include <exception>
 #include <thread>
 
 namespace knapsack {
@@ -18,13 +17,13 @@ void with_progress(std::size_t total,
         work(done);
         return;
     }
-    std::exception_ptr failure;
+    WorkFailure failure;
     std::atomic<bool> finished{false};
     WorkerThreads runner(1, [&] {
         try {
             work(done);
         } catch (...) {
-            failure = std::current_exception();
+            failure.keep_current();
         }
         finished = true;
     });
@@ -44,9 +43,7 @@ void with_progress(std::size_t total,
     }
     runner.join();
     line.erase();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    failure.throw_if_failed();
 }
 
 } // namespace knapsack

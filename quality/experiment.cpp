@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
-#include <mutex>
 #include <utility>
 
 namespace knapsack {
@@ -215,34 +213,16 @@ std::vector<RunRecord> run_experiment(const std::vector<ExperimentInstance>& ins
                                       const ExperimentPlan& plan, std::atomic<std::size_t>* done) {
     const std::size_t tasks = instances.size() * plan.runs.size();
     std::vector<RunRecord> records(tasks);
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failure_mutex;
-    const auto work = [&] {
-        try {
-            for (std::size_t k = next++; k < tasks; k = next++) {
-                const std::size_t index = k / plan.runs.size();
-                const int run = plan.runs[k % plan.runs.size()];
-                records[k] =
-                    run_once(instances, index, run, run_seed(plan.seed, instances[index].name, run),
-                             plan.stop, plan.variants);
-                if (done != nullptr) {
-                    ++*done;
-                }
-            }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failure_mutex);
-            failure = std::current_exception();
-            next = tasks; // the others stop at their next run
+    share_work(tasks, plan.threads, [&](std::size_t k) {
+        const std::size_t index = k / plan.runs.size();
+        const int run = plan.runs[k % plan.runs.size()];
+        records[k] =
+            run_once(instances, index, run, run_seed(plan.seed, instances[index].name, run),
+                     plan.stop, plan.variants);
+        if (done != nullptr) {
+            ++*done;
         }
-    };
-    {
-        WorkerThreads helpers(std::max(plan.threads, 1U) - 1, work);
-        work();
-    } // every helper joined before the records are read
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    });
     return records;
 }
 

@@ -3,8 +3,6 @@
 #include "platform/worker_threads.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -40,33 +38,12 @@ TaskRecord run_task(const std::vector<ExperimentInstance>& instances, const Expe
 
 void run_tasks(const std::vector<ExperimentInstance>& instances, const ExperimentPlan& plan,
                const std::vector<StudyTask>& tasks, const std::function<void(TaskRecord&&)>& done) {
-    std::atomic<std::size_t> next{0};
     std::mutex mutex;
-    std::exception_ptr failure;
-    const auto work = [&] {
-        try {
-            for (std::size_t k = next++; k < tasks.size(); k = next++) {
-                TaskRecord record = run_task(instances, plan, tasks[k]);
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (!failure) {
-                    done(std::move(record));
-                }
-            }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(mutex);
-            if (!failure) {
-                failure = std::current_exception();
-            }
-            next = tasks.size(); // the others stop at their next task
-        }
-    };
-    {
-        const WorkerThreads helpers(std::max(plan.threads, 1U) - 1, work);
-        work();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    share_work(tasks.size(), plan.threads, [&](std::size_t k) {
+        TaskRecord record = run_task(instances, plan, tasks[k]);
+        const std::lock_guard<std::mutex> lock(mutex);
+        done(std::move(record));
+    });
 }
 
 std::vector<RunRecord> assemble_runs(std::size_t instance_count, std::size_t variant_count,

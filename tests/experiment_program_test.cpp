@@ -325,7 +325,14 @@ TEST(ExperimentProgram, AnExhaustedHeapEndsWithItsMessage) {
     ASSERT_EQ(normal.head.find("de 4         0."), std::string::npos) << normal.head;
     const long made = std::stol(normal.err.substr(normal.err.find(": ") + 2));
     std::size_t fatal = 0;
-    for (const char* mode : {"KNAPSACK_TEST_REFUSE_ONLY=", "KNAPSACK_TEST_REFUSE_FROM="}) {
+    std::vector<std::string> modes = {"KNAPSACK_TEST_REFUSE_ONLY="};
+#ifndef _LIBCPP_VERSION
+    // With every request refused from some point on, LLVM's unwinder (which
+    // libc++ builds use) crashes inside any throw, the program's or the
+    // library's: only a heap that refuses one request can be tested there.
+    modes.emplace_back("KNAPSACK_TEST_REFUSE_FROM=");
+#endif
+    for (const std::string& mode : modes) {
         // The first allocation is the C++ runtime's own, before the program starts.
         for (long n = 2; n <= made; n += std::max(1L, made / 80)) {
             options.environment = {mode + std::to_string(n)};

@@ -6,19 +6,13 @@
 # where GNU parallel is missing.
 set -euo pipefail
 
-if ! parallel --version </dev/null 2>/dev/null | grep -q '^GNU parallel'; then
-  echo "skipped: GNU parallel is missing (Debian package parallel)"
-  exit 77
-fi
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+skip_without_parallel
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # The job slot ({%}) beside the shard's number, K of N: a shard lasts long
 # enough that the first two overlap.

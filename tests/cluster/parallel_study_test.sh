@@ -7,19 +7,12 @@ set -euo pipefail
 tests=$(cd "$(dirname "$0")" && pwd)
 program=$1
 
-if ! parallel --version </dev/null 2>/dev/null | grep -q '^GNU parallel'; then
-  echo "skipped: GNU parallel is missing (Debian package parallel)"
-  exit 77
-fi
+# shellcheck source=common.sh
+. "$tests/common.sh"
+skip_without_parallel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-# shellcheck source=study_compare.sh
-. "$tests/study_compare.sh"
 
 study="--generate uncorrelated:2 --generate subset-sum:1 --runs 4 --cycles 400"
 # shellcheck disable=SC2086 # the study's options are words

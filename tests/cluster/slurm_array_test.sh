@@ -7,28 +7,13 @@
 set -euo pipefail
 tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 
-for command in munged slurmctld slurmd sbatch sinfo; do
-  if ! command -v "$command" >/dev/null 2>&1 && [ ! -x "/usr/sbin/$command" ]; then
-    echo "skipped: $command is missing (Debian packages slurm-wlm and munge)"
-    exit 77
-  fi
-done
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: the one-node Slurm runs its daemons as root"
-  exit 77
-fi
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+skip_without_slurm
 
 work=$(mktemp -d)
 cluster=$work/cluster
 trap '"$tools/one_node_slurm.sh" stop "$cluster"; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$cluster"/log/*.log "$work"/shared/*.out; do
-    [ -e "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-  done
-  exit 1
-}
 
 # Milliseconds since START, for the log.
 since() {

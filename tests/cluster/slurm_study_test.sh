@@ -9,29 +9,13 @@ tests=$(cd "$(dirname "$0")" && pwd)
 tools=$(cd "$tests/../../tools" && pwd)
 program=$1
 
-for command in munged slurmctld slurmd sbatch sinfo; do
-  if ! command -v "$command" >/dev/null 2>&1 && [ ! -x "/usr/sbin/$command" ]; then
-    echo "skipped: $command is missing (Debian packages slurm-wlm and munge)"
-    exit 77
-  fi
-done
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: the one-node Slurm runs its daemons as root"
-  exit 77
-fi
+# shellcheck source=common.sh
+. "$tests/common.sh"
+skip_without_slurm
 
 work=$(mktemp -d)
 cluster=$work/cluster
 trap '"$tools/one_node_slurm.sh" stop "$cluster"; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$cluster"/log/*.log "$work"/study/*.out; do
-    [ -e "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-  done
-  exit 1
-}
-# shellcheck source=study_compare.sh
-. "$tests/study_compare.sh"
 
 "$tools/one_node_slurm.sh" start "$cluster" >/dev/null
 # shellcheck disable=SC1091
