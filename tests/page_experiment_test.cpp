@@ -65,9 +65,9 @@ TEST(PageExperiment, ASecondSetOutsideTheCommandLinesLimitsIsRefused) {
     }
 }
 
-// The report names the variants' methods and compares them; records that are
-// not of its variants, or of no instance it has, are left out unread.
-TEST(PageExperiment, TheReportComparesTheVariantsAndKeepsToItsOwnRecords) {
+// A report keeps to the records of its variants and instance: the others are
+// left out, never read past their slots (the page's test reads the rest).
+TEST(PageExperiment, TheReportKeepsToItsOwnRecords) {
     const std::vector<ExperimentInstance> instances = page_instance();
     const VnsStop stop = VnsStop::after_cycles(40);
     const std::vector<Variant> variants = page_variants(PageVariant{1.0, 1, std::nullopt});
@@ -77,29 +77,15 @@ TEST(PageExperiment, TheReportComparesTheVariantsAndKeepsToItsOwnRecords) {
         numbers.insert(numbers.end(), each.begin(), each.end());
     }
     std::vector<double> plain = page_run(instances, 9, 1000, stop, {});
-    const PageReport report = page_report(instances, numbers, variants);
-    EXPECT_EQ(report.runs, 4U);
-    std::string labels;
-    for (std::size_t at = 0; at < report.cells.size(); at = report.cells.find('\n', at) + 1) {
-        labels += report.cells.substr(at, report.cells.find('\t', at) - at) + ' ';
-    }
-    EXPECT_EQ(labels, "random VND[menu] VNS[menu] VND[variante] VNS[variante] ");
-    EXPECT_EQ(report.comparison.rfind("comparacao das variantes", 0), 0U) << report.comparison;
-    EXPECT_EQ(report.comparison_csv.rfind("instance,method,variant_a,variant_b,runs,", 0), 0U);
-    EXPECT_EQ(report.trajectories.rfind("instance,class,run,seed,method,cycles,seconds,F\n", 0),
-              0U);
-
     std::vector<double> mixed = numbers;
     mixed.insert(mixed.end(), plain.begin(), plain.end());
     EXPECT_EQ(page_report(instances, mixed, variants).runs, 4U) << "a plain run among variants";
     EXPECT_EQ(page_report(instances, numbers, {}).runs, 0U) << "variants' runs in a plain report";
-    plain[0] = 1; // an instance the page does not have
-    EXPECT_EQ(page_report(instances, plain, {}).runs, 0U);
     const PageReport alone = page_report(instances, mixed, {});
     EXPECT_EQ(alone.runs, 1U);
     EXPECT_TRUE(alone.comparison.empty() && alone.comparison_csv.empty());
-    EXPECT_NE(alone.trajectories.find(",VNS,"), std::string::npos)
-        << "trajectories without a variant";
+    plain[0] = 1; // an instance the page does not have
+    EXPECT_EQ(page_report(instances, plain, {}).runs, 0U);
 }
 
 } // namespace
