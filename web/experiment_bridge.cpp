@@ -2,19 +2,20 @@
 // called by web/site/experiment_worker.js in Web Workers of their own. A run
 // worker loads the instance it was given (by the program's loader) and makes
 // runs; a report worker turns the runs' records, gathered by the page, into
-// the table, the CSV and the plots. Between them a record travels as numbers
-// (quality/experiment.hpp's record_numbers).
+// the table, the comparison of the variants and the files to download. Between
+// them a record travels as numbers (quality/experiment.hpp's record_numbers).
+// What they compute is page_experiment's; here it only crosses to the script.
 #include "model/loader.hpp"
 #include "quality/experiment.hpp"
-#include "quality/experiment_summary.hpp"
-#include "quality/experiment_svg.hpp"
 #include "report/reports.hpp"
+#include "web/page_experiment.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <emscripten.h>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,17 @@ EM_JS(void, js_experiment_record, (const double* numbers, int count), {
 });
 
 EM_JS(void, js_experiment_report, (double optimum, int runs, const char* cells, const char* csv,
-                                   const char* svg), {
+                                   const char* svg, const char* comparison,
+                                   const char* comparison_csv, const char* trajectories), {
     Module.experimentReport({
         optimum: optimum,
         runs: runs,
         cells: UTF8ToString(cells),
         csv: UTF8ToString(csv),
         svg: UTF8ToString(svg),
+        comparison: UTF8ToString(comparison),
+        comparisonCsv: UTF8ToString(comparison_csv),
+        trajectories: UTF8ToString(trajectories),
     });
 });
 // clang-format on
@@ -59,41 +64,42 @@ const std::vector<ExperimentInstance>* instance() {
     return &*loaded;
 }
 
-void run(int run_number, double seconds, unsigned seed) {
+// The variants of an experiment: with `compared`, the menu's settings and a
+// second set; otherwise the menu's alone.
+std::vector<Variant> variants(bool compared, const PageVariant& second) {
+    return page_variants(compared ? std::optional<PageVariant>(second) : std::nullopt);
+}
+
+void run(int run_number, double seconds, unsigned seed, const std::vector<Variant>& variants) {
     if (const std::vector<ExperimentInstance>* instances = instance()) {
-        const std::vector<double> numbers = record_numbers(
-            run_once(*instances, 0, run_number, run_seed(seed, (*instances)[0].name, run_number),
-                     VnsStop::after_seconds(seconds)));
+        const std::vector<double> numbers =
+            page_run(*instances, run_number, seed, VnsStop::after_seconds(seconds), variants);
         js_experiment_record(numbers.data(), static_cast<int>(numbers.size()));
     }
 }
 
-void report(const double* numbers, int count) {
+void report(const double* numbers, int count, const std::vector<Variant>& variants) {
     const std::vector<ExperimentInstance>* instances = instance();
     if (instances == nullptr) {
         return;
     }
-    const std::vector<RunRecord> records =
-        records_from_numbers({numbers, static_cast<std::size_t>(std::max(count, 0))});
-    std::string cells;
-    for (const MethodSummary& summary : summarize(*instances, records)) {
-        for (const std::string& cell : summary_cells(summary)) {
-            cells += cell + '\t';
-        }
-        cells.back() = '\n';
-    }
-    js_experiment_report(static_cast<double>((*instances)[0].optimum),
-                         static_cast<int>(records.size()), cells.c_str(),
-                         experiment_csv(*instances, records).c_str(),
-                         experiment_svg(*instances, records).c_str());
+    const PageReport made =
+        page_report(*instances, {numbers, static_cast<std::size_t>(std::max(count, 0))}, variants);
+    js_experiment_report(static_cast<double>((*instances)[0].optimum), static_cast<int>(made.runs),
+                         made.cells.c_str(), made.csv.c_str(), made.svg.c_str(),
+                         made.comparison.c_str(), made.comparison_csv.c_str(),
+                         made.trajectories.c_str());
 }
 
-// An exhausted heap ends the experiment with the console's message.
+// An exhausted heap ends the experiment with the console's message; settings
+// the page's fields should have refused, with page_variants's.
 template <typename Work> void reporting_failure(const Work& work) {
     try {
         work();
     } catch (const std::bad_alloc&) {
         js_experiment_refused(kOutOfMemoryMessage.data()); // a literal, ended by its NUL
+    } catch (const std::invalid_argument& refusal) {
+        js_experiment_refused(refusal.what());
     }
 }
 
@@ -102,15 +108,23 @@ template <typename Work> void reporting_failure(const Work& work) {
 
 extern "C" {
 
-// Run `run` of the page's instance, its VNS stopped after `seconds`.
-EMSCRIPTEN_KEEPALIVE void experiment_run(int run, double seconds, unsigned seed) {
-    knapsack::reporting_failure([&] { knapsack::run(run, seconds, seed); });
+// Run `run` of the page's instance, its VNS stopped after `seconds`; with
+// `compared`, beside the menu's settings a second set: the one-unit descent's
+// scan fraction, the shake kinds and its own seconds (0: the experiment's).
+EMSCRIPTEN_KEEPALIVE void experiment_run(int run, double seconds, unsigned seed, int compared,
+                                         double scan, int shakes, double variant_seconds) {
+    knapsack::reporting_failure([&] {
+        const knapsack::PageVariant second{
+            scan, shakes, variant_seconds != 0 ? std::optional(variant_seconds) : std::nullopt};
+        knapsack::run(run, seconds, seed, knapsack::variants(compared != 0, second));
+    });
 }
 
-// The table's cells (a line per method, tab-separated), the CSV and the plots
-// of the records given, `count` numbers in all.
-EMSCRIPTEN_KEEPALIVE void experiment_report(const double* numbers, int count) {
-    knapsack::reporting_failure([&] { knapsack::report(numbers, count); });
+// The report (page_report's) of the records given, `count` numbers in all,
+// made by runs with `compared` as experiment_run had it.
+EMSCRIPTEN_KEEPALIVE void experiment_report(const double* numbers, int count, int compared) {
+    knapsack::reporting_failure(
+        [&] { knapsack::report(numbers, count, knapsack::variants(compared != 0, {})); });
 }
 
 } // extern "C"

@@ -52,13 +52,17 @@ interface KnapsackModule {
     // The experiments' (web/experiment_bridge.cpp).
     experimentRefused?(message: string): void;
     experimentRecord?(numbers: Float64Array): void;
-    experimentReport?(report: { optimum: number; cells: string; csv: string; svg: string }): void;
+    experimentReport?(report: {
+        optimum: number; runs: number; cells: string; csv: string; svg: string;
+        comparison: string; comparisonCsv: string; trajectories: string;
+    }): void;
 }
 
 // The program once loaded: its entry points and its memory.
 interface KnapsackInstance {
-    _experiment_run(run: number, seconds: number, seed: number): void;
-    _experiment_report(numbers: number, count: number): void;
+    _experiment_run(run: number, seconds: number, seed: number, compared: number, scan: number,
+        shakes: number, variantSeconds: number): void;
+    _experiment_report(numbers: number, count: number, compared: number): void;
     _malloc(bytes: number): number;
     _free(at: number): void;
     HEAPF64: Float64Array;

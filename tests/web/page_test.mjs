@@ -349,6 +349,59 @@ async function checkPage(name) {
         await page.waitForFunction(() => /concluído: 2/.test(document.getElementById("experiment-status").textContent),
             { timeout: 30000 });
         assert.equal(await page.evaluate(() => window.runsAsked), 2, "two runs asked of two workers");
+        assert.ok(await page.$eval("#experiment-comparison", (e) => e.hidden), "no comparison without a variant");
+        assert.ok(await page.$eval("#experiment-comparison-csv", (e) => e.hidden));
+        const downloads = async (...buttons) => {
+            await page.evaluate(() => window.saved.splice(0));
+            for (const button of buttons) {
+                await page.click(button);
+            }
+            await page.waitForFunction((n) => window.saved.length === n, {}, buttons.length);
+            return page.evaluate(() => Promise.all(window.saved.map((blob) => blob.text())));
+        };
+        // The F of each run and method: a row's in the CSV, the last row's in the trajectories.
+        const finalF = (csv, column) => Object.fromEntries(csv.trim().split("\n").slice(1)
+            .map((row) => row.split(",")).map((cells) => [`${cells[2]} ${cells[4]}`, cells[column]]));
+        const [plainCsv, plainTrajectories] = await downloads("#experiment-csv", "#experiment-trajectories");
+        assert.deepEqual(finalF(plainTrajectories, 7), finalF(plainCsv, 5), "trajectories without a variant");
+
+        // A variant beside the menu's settings: its fields refuse what
+        // --variant refuses, in the page's words; then every run runs both,
+        // the table has each one's methods, their comparison follows, and
+        // each trajectory ends at its run's F.
+        await page.click("#variant-toggle");
+        const variantRefusals = [];
+        for (const [scan, seconds] of [["0", ""], ["1.5", ""], ["", ""], ["1", "0"], ["1", "86400.5"]]) {
+            await page.$eval("#variant-scan", (e, value) => { e.value = value; }, scan);
+            await page.$eval("#variant-seconds", (e, value) => { e.value = value; }, seconds);
+            await page.click("#experiment-start");
+            variantRefusals.push(await text("#experiment-status"));
+        }
+        assert.deepEqual(variantRefusals, [
+            "A fração dos itens na descida de uma unidade vai de mais que zero até 1, não 0.",
+            "A fração dos itens na descida de uma unidade vai de mais que zero até 1, não 1.5.",
+            "A fração dos itens na descida de uma unidade precisa ser um número.",
+            "Os segundos de VNS da variante precisam ser mais que zero, não 0.",
+            "Os segundos de VNS da variante vão no máximo a 86400 (um dia), não 86400.5."]);
+        await page.$eval("#variant-seconds", (e) => { e.value = "0.03"; });
+        await page.select("#variant-shakes", "1");
+        await page.$eval("#experiment-runs", (e) => { e.value = "3"; });
+        await page.click("#experiment-start");
+        await page.waitForFunction(() => /concluído: 3/.test(document.getElementById("experiment-status").textContent) &&
+            document.getElementById("experiment-table").caption?.textContent === "Resultados de 3 execuções, por método",
+        { timeout: 30000 });
+        assert.deepEqual(await page.$$eval("#experiment-table tbody th", (ths) => ths.map((th) => th.textContent)),
+            ["random", "VND[menu]", "VNS[menu]", "VND[variante]", "VNS[variante]"]);
+        assert.match(await text("#experiment-comparison pre"), /^comparacao das variantes \(Wilcoxon.*\n.*VNS/s);
+        await accessible("an experiment with a variant shown");
+        const [variantCsv, trajectories, comparison] =
+            await downloads("#experiment-csv", "#experiment-trajectories", "#experiment-comparison-csv");
+        assert.equal(trajectories.split("\n")[0], "instance,class,run,seed,method,cycles,seconds,F");
+        const ended = finalF(trajectories, 7);
+        assert.equal(Object.keys(ended).length, 3 * 5, "each run and method has a trajectory");
+        assert.deepEqual(ended, finalF(variantCsv, 5), "each trajectory ends at its run's F");
+        assert.match(comparison, /^instance,method,variant_a,variant_b,runs,statistic,p_value,p_holm,a12\natual,VND,menu,variante,3,/);
+        await page.click("#variant-toggle");
 
         // "Parar" ends a search as Ctrl-C does; then typing and the buttons say so.
         await page.click('[data-choice="3"]');

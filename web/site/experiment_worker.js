@@ -2,9 +2,11 @@
 // (knapsack.js, which the page puts before this file) without its menu, and
 // the experiments' entry points of web/experiment_bridge.cpp. Messages from
 // the page: {type: "start", wasm, files} once, then {type: "run", run,
-// seconds, seed} for each run it is to make, or {type: "report", records} for
-// the table, the CSV and the plots of the records gathered so far. To the
-// page: ready, record (a run's numbers), report, refused and failed (the
+// seconds, seed, variant} for each run it is to make (variant: null, or the
+// second set of settings, {scan, shakes, seconds}), or {type: "report",
+// records, compared} for the table, the comparison, the files and the plots
+// of the records gathered so far (compared: whether they ran a variant). To
+// the page: ready, record (a run's numbers), report, refused and failed (the
 // program could not start) messages.
 
 const experimentScope = /** @type {WorkerScope} */ (/** @type {unknown} */ (self));
@@ -71,7 +73,10 @@ experimentScope.onmessage = async (/** @type {MessageEvent} */ { data }) => {
         return;
     }
     if (data.type === "run") {
-        module._experiment_run(data.run, data.seconds, data.seed);
+        /** @type {{scan: number, shakes: number, seconds: number} | null} */
+        const variant = data.variant;
+        module._experiment_run(data.run, data.seconds, data.seed, variant === null ? 0 : 1,
+            variant?.scan ?? 0, variant?.shakes ?? 0, variant?.seconds ?? 0);
     } else if (data.type === "report") {
         /** @type {Float64Array[]} */
         const records = data.records;
@@ -86,7 +91,7 @@ experimentScope.onmessage = async (/** @type {MessageEvent} */ { data }) => {
             module.HEAPF64.set(record, offset);
             offset += record.length;
         }
-        module._experiment_report(at, count);
+        module._experiment_report(at, count, data.compared ? 1 : 0);
         module._free(at);
     }
 };

@@ -1,8 +1,10 @@
 // The page's experiments: many runs of a random start, VND and VNS on the
-// instance the page holds, spread over Web Workers (as many as the device has
-// cores, less one, at least one), each the same WebAssembly build; the
-// runs' records go to one more worker, which makes the table, the CSV and the
-// plots with knapsack-experiment's own C++ code, again after every run.
+// instance the page holds, with the menu's settings and optionally a variant
+// beside them (as knapsack-experiment's --variant), spread over Web Workers
+// (as many as the device has cores, less one, at least one), each the same
+// WebAssembly build; the runs' records go to one more worker, which makes the
+// table, the comparison, the CSV files and the plots with knapsack-experiment's
+// own C++ code, again after every run.
 import { saveText } from "./downloads.js";
 
 // The columns of knapsack-experiment's table, in the page's own words.
@@ -15,20 +17,45 @@ const MOST_SECONDS = 86400;
 /**
  * What is wrong with the seconds asked for, or null.
  * @param {HTMLInputElement} field
+ * @param {string} subject how the messages name the field
  */
-function secondsFault(field) {
+function secondsFault(field, subject = "Os segundos por execução") {
     const seconds = field.valueAsNumber; // NaN for what is not a number
     if (Number.isNaN(seconds)) {
-        return "Os segundos por execução precisam ser um número.";
+        return `${subject} precisam ser um número.`;
     }
     if (seconds <= 0) {
-        return `Os segundos por execução precisam ser mais que zero, não ${field.value}.`;
+        return `${subject} precisam ser mais que zero, não ${field.value}.`;
     }
     if (seconds > MOST_SECONDS) {
-        return `Os segundos por execução vão no máximo a ${MOST_SECONDS} (um dia), não ${field.value}.`;
+        return `${subject} vão no máximo a ${MOST_SECONDS} (um dia), não ${field.value}.`;
     }
     return null;
 }
+
+/**
+ * What is wrong with the variant's scan fraction, or null: as --variant's
+ * scan=F, above 0 and up to 1.
+ * @param {HTMLInputElement} field
+ */
+function scanFault(field) {
+    const scan = field.valueAsNumber;
+    if (Number.isNaN(scan)) {
+        return "A fração dos itens na descida de uma unidade precisa ser um número.";
+    }
+    if (scan <= 0 || scan > 1) {
+        return `A fração dos itens na descida de uma unidade vai de mais que zero até 1, não ${field.value}.`;
+    }
+    return null;
+}
+
+/**
+ * A second set of settings for the runs, as experiment_run takes it.
+ * @typedef {object} VariantSettings
+ * @property {number} scan the one-unit descent's scan fraction
+ * @property {number} shakes the shake kinds: 1 or 2
+ * @property {number} seconds its VNS's own seconds; 0: the experiment's
+ */
 
 /**
  * @typedef {object} ExperimentElements
@@ -37,6 +64,14 @@ function secondsFault(field) {
  * @property {HTMLButtonElement} start
  * @property {HTMLButtonElement} stop
  * @property {HTMLButtonElement} csv
+ * @property {HTMLButtonElement} trajectories
+ * @property {HTMLButtonElement} comparisonCsv
+ * @property {HTMLInputElement} variant the switch that runs a variant too
+ * @property {HTMLElement} variantFields
+ * @property {HTMLInputElement} scan
+ * @property {HTMLSelectElement} shakes
+ * @property {HTMLInputElement} variantSeconds
+ * @property {HTMLElement} comparison holds a heading and a pre for the text
  * @property {HTMLElement} status
  * @property {HTMLElement} announce
  * @property {HTMLElement} optimum
@@ -51,6 +86,9 @@ function secondsFault(field) {
  * @property {string} cells a line per method, tab-separated
  * @property {string} csv
  * @property {string} svg
+ * @property {string} comparison the variants' comparison; empty without a variant
+ * @property {string} comparisonCsv
+ * @property {string} trajectories
  */
 
 export class ExperimentPanel {
@@ -76,12 +114,23 @@ export class ExperimentPanel {
         this.reporting = false;
         this.stale = false;
         this.csv = "";
+        this.trajectories = "";
+        this.comparisonCsv = "";
+        /** @type {VariantSettings | null} the running experiment's variant */
+        this.variant = null;
         this.plotsUrl = "";
         this.started = 0;
         this.starting = 0; // the start under way, by its number; 0: none
         elements.start.addEventListener("click", () => void this.start());
         elements.stop.addEventListener("click", () => this.stop("Experimento interrompido"));
         elements.csv.addEventListener("click", () => saveText("experimento.csv", this.csv, "text/csv"));
+        elements.trajectories.addEventListener("click",
+            () => saveText("trajetorias.csv", this.trajectories, "text/csv"));
+        elements.comparisonCsv.addEventListener("click",
+            () => saveText("comparacao.csv", this.comparisonCsv, "text/csv"));
+        const { variant, variantFields } = elements;
+        variant.addEventListener("change", () => { variantFields.hidden = !variant.checked; });
+        variantFields.hidden = !variant.checked; // as the browser restored it
     }
 
     // Workers for the runs: the cores but one for the page, at least one.
@@ -101,14 +150,24 @@ export class ExperimentPanel {
             this.say(fault);
             return;
         }
+        const variant = this.variantSettings();
+        if (typeof variant === "string") {
+            this.say(variant);
+            return;
+        }
         this.halt();
+        this.variant = variant;
         const starting = ++this.started;
         this.starting = starting;
         this.records = [];
         this.total = runs;
         this.next = 0;
         this.csv = "";
+        this.trajectories = "";
+        this.comparisonCsv = "";
         this.elements.csv.disabled = true;
+        this.elements.trajectories.disabled = true;
+        this.elements.comparisonCsv.disabled = true;
         this.elements.start.disabled = true;
         this.elements.stop.disabled = false;
         this.say(`Execuções: 0 de ${runs}.`);
@@ -142,11 +201,34 @@ export class ExperimentPanel {
                 }
                 if ((message.type === "ready" || message.type === "record") && this.next < this.total &&
                     this.runners.includes(runner)) {
-                    runner.postMessage({ type: "run", run: this.next++, seconds, seed });
+                    runner.postMessage({ type: "run", run: this.next++, seconds, seed, variant });
                 }
             });
             this.runners.push(runner);
         }
+    }
+
+    /**
+     * The variant the fields ask for: null when none is, or what is wrong.
+     * @returns {VariantSettings | null | string}
+     */
+    variantSettings() {
+        const { variant, scan, shakes, variantSeconds } = this.elements;
+        if (!variant.checked) {
+            return null;
+        }
+        const fault = scanFault(scan) ??
+            // Empty, and not a number the browser could not read: the experiment's seconds.
+            (variantSeconds.value === "" && !variantSeconds.validity.badInput ? null
+                : secondsFault(variantSeconds, "Os segundos de VNS da variante"));
+        if (fault !== null) {
+            return fault;
+        }
+        return {
+            scan: scan.valueAsNumber,
+            shakes: Number(shakes.value),
+            seconds: variantSeconds.value === "" ? 0 : variantSeconds.valueAsNumber,
+        };
     }
 
     /**
@@ -200,7 +282,9 @@ export class ExperimentPanel {
         }
         this.reporting = true;
         this.stale = false;
-        this.reporter.postMessage({ type: "report", records: this.records.map((r) => r.slice()) });
+        this.reporter.postMessage({
+            type: "report", records: this.records.map((r) => r.slice()), compared: this.variant !== null,
+        });
     }
 
     /** @param {Report & {type: string}} report */
@@ -220,7 +304,7 @@ export class ExperimentPanel {
 
     /** @param {Report} report */
     show(report) {
-        const { optimum, table, plots, csv } = this.elements;
+        const { optimum, table, plots, csv, trajectories, comparison, comparisonCsv } = this.elements;
         optimum.textContent = `Ótimo exato da instância: ${report.optimum}.`;
         const head = document.createElement("thead");
         const headings = head.insertRow();
@@ -252,6 +336,13 @@ export class ExperimentPanel {
         plots.hidden = false;
         this.csv = report.csv;
         csv.disabled = false;
+        this.trajectories = report.trajectories;
+        trajectories.disabled = false;
+        /** @type {HTMLElement} */ (comparison.querySelector("pre")).textContent = report.comparison;
+        comparison.hidden = report.comparison === "";
+        this.comparisonCsv = report.comparisonCsv;
+        comparisonCsv.hidden = report.comparisonCsv === "";
+        comparisonCsv.disabled = false;
     }
 
     /** @param {string} text */
