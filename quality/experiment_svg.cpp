@@ -102,15 +102,15 @@ std::vector<MethodGaps> method_gaps(const std::vector<const RunRecord*>& runs, s
 // A VNS of each run from its own start, which is where its variant's VND
 // ended, to its end: the whole run's where it is the run's only one.
 MethodTrajectories vns_trajectories(const std::vector<const RunRecord*>& runs, std::int64_t optimum,
-                                    const Drawn& vns, bool alone) {
-    const std::size_t variant = variant_at(vns.slot);
-    MethodTrajectories searches{vns.label, vns.colour, {}, vns.variant};
+                                    const Drawn& search, bool alone) {
+    const std::size_t variant = variant_at(search.slot);
+    MethodTrajectories searches{search.label, search.colour, {}, search.variant};
     for (const RunRecord* run : runs) {
-        if (!holds(*run, vns.slot)) {
+        if (!holds(*run, search.slot)) {
             continue;
         }
         const MethodResult& start = run->methods[slot_of(Method::vnd, variant)];
-        const double end = alone ? run->seconds : run->methods[vns.slot].seconds_at_end;
+        const double end = alone ? run->seconds : run->methods[search.slot].seconds_at_end;
         Trajectory trajectory{gap_of(optimum, start.F), {}, end - start.seconds_to_best};
         for (const Improvement& found : run->improvements_of(variant)) {
             trajectory.improvements.push_back(
@@ -157,10 +157,10 @@ std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
         }
         const Panel over_time = panel_at(index, 1);
         std::vector<MethodTrajectories> trajectories;
-        for (const Drawn& vns : searches) {
+        for (const Drawn& search : searches) {
             if (!undefined) {
                 trajectories.push_back(
-                    vns_trajectories(runs, instance.optimum, vns, variants.empty()));
+                    vns_trajectories(runs, instance.optimum, search, variants.empty()));
             }
         }
         svg.begin_panel(over_time, "convergence", index);
@@ -180,13 +180,14 @@ std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
                   "fracao das execucoes");
         std::vector<TargetTimes> reached;
         double latest = 0;
-        for (const Drawn& vns : searches) {
-            reached.push_back({variants.empty() ? "" : vns.label, vns.colour, {}, vns.variant});
+        for (const Drawn& search : searches) {
+            reached.push_back(
+                {variants.empty() ? "" : search.label, search.colour, {}, search.variant});
             for (const RunRecord* run : runs) {
-                if (!holds(*run, vns.slot)) {
+                if (!holds(*run, search.slot)) {
                     continue;
                 }
-                const MethodResult& result = run->methods[vns.slot];
+                const MethodResult& result = run->methods[search.slot];
                 // Each variant's times on its own clock, which ends with its VNS.
                 latest = std::max(latest, variants.empty() ? run->seconds : result.seconds_at_end);
                 if (result.F == instance.optimum) {

@@ -306,10 +306,9 @@ bool starts_decades_apart(const std::vector<MethodTrajectories>& methods) {
     double lowest = 1e300;
     double highest = 0;
     for (const MethodTrajectories& method : methods) {
-        std::vector<double> starts;
-        for (const Trajectory& run : method.runs) {
-            starts.push_back(run.start_gap);
-        }
+        std::vector<double> starts(method.runs.size());
+        std::transform(method.runs.begin(), method.runs.end(), starts.begin(),
+                       [](const Trajectory& run) { return run.start_gap; });
         std::sort(starts.begin(), starts.end());
         const double middle = starts.empty() ? 0 : sorted_quantile(starts, 0.5);
         lowest = std::min(lowest, middle);
