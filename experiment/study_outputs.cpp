@@ -51,7 +51,7 @@ int deliver_study(const std::vector<ExperimentInstance>& instances,
     // a large study are not small.
     const std::vector<std::pair<const std::string*, std::function<std::string()>>> files = {
         {&outputs.csv, [&] { return experiment_csv(instances, records, labels); }},
-        {&outputs.svg, [&] { return experiment_svg(instances, records); }},
+        {&outputs.svg, [&] { return experiment_svg(instances, records, variants); }},
         {&outputs.tests, [&] { return comparison_csv(comparison); }},
         {&outputs.trajectories, [&] { return trajectories_csv(instances, records, labels); }},
     };

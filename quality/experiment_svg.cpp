@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace knapsack {
 
@@ -20,6 +21,18 @@ constexpr double kRight = 14;
 constexpr double kTop = 56;
 constexpr double kBottom = 50;
 constexpr std::array<const char*, 3> kMethodColours = {"#8a8f98", "#2e7d32", "#1f4e8c"};
+// A hue per variant, told apart by colour-blind eyes too as far as six go:
+// its VNS in the full colour, its VND lighter.
+struct VariantColours {
+    const char* vnd;
+    const char* vns;
+};
+constexpr std::array<VariantColours, 6> kVariantColours = {{{"#86aee0", "#1f4e8c"},
+                                                            {"#f2ad6b", "#b35900"},
+                                                            {"#90cc93", "#2e7d32"},
+                                                            {"#c4a8df", "#6a3d9a"},
+                                                            {"#ee929d", "#b2182b"},
+                                                            {"#7dcccc", "#00797a"}}};
 
 // Where a gap is undefined, the plots of gaps say so rather than draw zeros.
 constexpr const char* kUndefinedGap = "gap indefinido: otimo 0";
@@ -34,27 +47,72 @@ double gap_of(std::int64_t optimum, std::int64_t F) {
     return gap_percent(static_cast<double>(optimum), static_cast<double>(F)).value_or(0);
 }
 
-std::vector<MethodGaps> method_gaps(const std::vector<const RunRecord*>& runs,
-                                    std::int64_t optimum) {
+// A method of the picture: which slot of the records it reads, its
+// label, colour and, with variants, its kind and variant's name.
+struct Drawn {
+    std::size_t slot;
+    std::string label;
+    std::string colour;
+    std::string kind;
+    std::string variant;
+};
+
+std::vector<Drawn> drawn_methods(const std::vector<Variant>& variants) {
+    const std::vector<std::string> labels = method_labels(variants);
+    std::vector<Drawn> drawn;
+    for (std::size_t slot = 0; slot < labels.size(); ++slot) {
+        const Method method = method_at(slot);
+        if (variants.empty()) {
+            drawn.push_back({slot, labels[slot], kMethodColours[slot], "", ""});
+            continue;
+        }
+        const std::size_t v = variant_at(slot);
+        const VariantColours& hue = kVariantColours[v % kVariantColours.size()];
+        drawn.push_back({slot, labels[slot],
+                         method == Method::random ? kMethodColours[0]
+                         : method == Method::vnd  ? hue.vnd
+                                                  : hue.vns,
+                         std::string(method_name(method)),
+                         method == Method::random ? "" : variants[v].name});
+    }
+    return drawn;
+}
+
+// The records hold a slot for each method drawn.
+bool holds(const RunRecord& run, std::size_t slot) {
+    return slot < run.methods.size() &&
+           (method_at(slot) != Method::vns || variant_at(slot) <= run.later_improvements.size());
+}
+
+std::vector<MethodGaps> method_gaps(const std::vector<const RunRecord*>& runs, std::int64_t optimum,
+                                    const std::vector<Drawn>& drawn) {
     std::vector<MethodGaps> methods;
-    for (std::size_t m = 0; m < kMethods.size(); ++m) {
-        MethodGaps method{std::string(method_name(kMethods[m])), kMethodColours[m], {}};
+    for (const Drawn& shown : drawn) {
+        MethodGaps method{shown.label, shown.colour, {}, shown.kind, shown.variant};
         for (const RunRecord* run : runs) {
-            method.gaps.push_back(gap_of(optimum, run->of(kMethods[m]).F));
+            if (holds(*run, shown.slot)) {
+                method.gaps.push_back(gap_of(optimum, run->methods[shown.slot].F));
+            }
         }
         methods.push_back(std::move(method));
     }
     return methods;
 }
 
-// The VNS of each run from its own start, which is where the VND ended.
-MethodTrajectories vns_trajectories(const std::vector<const RunRecord*>& runs,
-                                    std::int64_t optimum) {
-    MethodTrajectories searches{std::string(method_name(Method::vns)), kMethodColours[2], {}};
+// A VNS of each run from its own start, which is where its variant's VND
+// ended, to its end: the whole run's where it is the run's only one.
+MethodTrajectories vns_trajectories(const std::vector<const RunRecord*>& runs, std::int64_t optimum,
+                                    const Drawn& search, bool alone) {
+    const std::size_t variant = variant_at(search.slot);
+    MethodTrajectories searches{search.label, search.colour, {}, search.variant};
     for (const RunRecord* run : runs) {
-        const MethodResult& start = run->of(Method::vnd);
-        Trajectory trajectory{gap_of(optimum, start.F), {}, run->seconds - start.seconds_to_best};
-        for (const Improvement& found : run->improvements) {
+        if (!holds(*run, search.slot)) {
+            continue;
+        }
+        const MethodResult& start = run->methods[slot_of(Method::vnd, variant)];
+        const double end = alone ? run->seconds : run->methods[search.slot].seconds_at_end;
+        Trajectory trajectory{gap_of(optimum, start.F), {}, end - start.seconds_to_best};
+        for (const Improvement& found : run->improvements_of(variant)) {
             trajectory.improvements.push_back(
                 {found.seconds - start.seconds_to_best, gap_of(optimum, found.F)});
         }
@@ -66,13 +124,14 @@ MethodTrajectories vns_trajectories(const std::vector<const RunRecord*>& runs,
 } // namespace
 
 std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
-                           const std::vector<RunRecord>& records) {
-    std::vector<std::vector<const RunRecord*>> by_instance(instances.size());
-    for (const RunRecord& record : records) {
-        if (record.instance < by_instance.size()) {
-            by_instance[record.instance].push_back(&record);
-        }
-    }
+                           const std::vector<RunRecord>& records,
+                           const std::vector<Variant>& variants) {
+    const std::vector<std::vector<const RunRecord*>> by_instance =
+        records_by_instance(instances.size(), records);
+    const std::vector<Drawn> drawn = drawn_methods(variants);
+    std::vector<Drawn> searches;
+    std::copy_if(drawn.begin(), drawn.end(), std::back_inserter(searches),
+                 [](const Drawn& shown) { return method_at(shown.slot) == Method::vns; });
     SvgCanvas svg;
     for (std::size_t index = 0; index < instances.size(); ++index) {
         const ExperimentInstance& instance = instances[index];
@@ -90,35 +149,53 @@ std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
         if (undefined) {
             svg.message(boxes, kUndefinedGap);
         } else {
-            gap_box_plots(svg, boxes, method_gaps(runs, instance.optimum));
+            gap_box_plots(svg, boxes, method_gaps(runs, instance.optimum, drawn));
         }
         svg.end_panel();
         if (runs.empty()) {
             continue;
         }
         const Panel over_time = panel_at(index, 1);
+        std::vector<MethodTrajectories> trajectories;
+        for (const Drawn& search : searches) {
+            if (!undefined) {
+                trajectories.push_back(
+                    vns_trajectories(runs, instance.optimum, search, variants.empty()));
+            }
+        }
         svg.begin_panel(over_time, "convergence", index);
         svg.frame(over_time, "VNS: gap do melhor ao longo do tempo",
-                  "segundos desde o inicio da VNS (log)", "gap (%): mediana e quartis");
+                  "segundos desde o inicio da VNS (log)",
+                  starts_decades_apart(trajectories) ? "gap (%, escala log de 1 + gap)"
+                                                     : "gap (%): mediana e quartis");
         if (undefined) {
             svg.message(over_time, kUndefinedGap);
         } else {
-            gap_over_time(svg, over_time, {vns_trajectories(runs, instance.optimum)});
+            gap_over_time(svg, over_time, trajectories);
         }
         svg.end_panel();
         const Panel target = panel_at(index, 2);
         svg.begin_panel(target, "target", index);
         svg.frame(target, "tempo ate o otimo (VNS)", "segundos desde o inicio da execucao (log)",
                   "fracao das execucoes");
-        std::vector<double> reached_at;
+        std::vector<TargetTimes> reached;
         double latest = 0;
-        for (const RunRecord* run : runs) {
-            latest = std::max(latest, run->seconds);
-            if (run->of(Method::vns).F == instance.optimum) {
-                reached_at.push_back(run->of(Method::vns).seconds_to_best);
+        for (const Drawn& search : searches) {
+            reached.push_back(
+                {variants.empty() ? "" : search.label, search.colour, {}, search.variant});
+            for (const RunRecord* run : runs) {
+                if (!holds(*run, search.slot)) {
+                    continue;
+                }
+                const MethodResult& result = run->methods[search.slot];
+                // Each variant's times on its own clock, which ends with its VNS.
+                latest = std::max(latest, variants.empty() ? run->seconds : result.seconds_at_end);
+                if (result.F == instance.optimum) {
+                    reached.back().reached_at.push_back(result.seconds_to_best);
+                }
             }
         }
-        time_to_target(svg, target, std::move(reached_at), runs.size(), latest);
+        time_to_target(svg, target, std::move(reached), runs.size(), latest);
         svg.end_panel();
     }
     const double height = std::max<double>(1, static_cast<double>(instances.size())) * kRowHeight;

@@ -16,10 +16,14 @@ namespace knapsack {
 // - the time-to-target plot: the share of the runs whose VNS had reached the
 //   optimum by each time since the run began, a point per run that did.
 // Where the optimum is 0 the gap is undefined, and the plots of gaps say so.
+// With variants, every variant's VND and VNS: a hue per variant, its VND the
+// lighter, each VNS timed on its variant's own clock and named in a legend;
+// without, random, VND and VNS as the menu runs them.
 // Each plot is a group with its frame's place in data attributes, and its
 // ticks and marks carry their values, so that the picture can be read back.
 // Self-contained: no font, style or script from elsewhere.
 std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
-                           const std::vector<RunRecord>& records);
+                           const std::vector<RunRecord>& records,
+                           const std::vector<Variant>& variants = {});
 
 } // namespace knapsack

@@ -70,26 +70,154 @@ std::string shape(const std::string& opening, const std::string& points, const s
     return element;
 }
 
-} // namespace
+// About how wide words are in the picture's sans-serif at a font size: room
+// to reserve, not a measure.
+double text_width(std::size_t characters, double size) {
+    return 0.56 * size * static_cast<double>(characters);
+}
+double text_width(const std::string& words, double size) {
+    const auto capitals =
+        std::count_if(words.begin(), words.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return text_width(words.size(), size) + 0.16 * size * static_cast<double>(capitals);
+}
 
-void gap_box_plots(SvgCanvas& svg, const Panel& p, const std::vector<MethodGaps>& methods) {
-    double most = 0;
-    for (const MethodGaps& method : methods) {
-        for (const double g : method.gaps) {
-            most = std::max(most, g);
+// `words` cut to about `width` at a font size, the cut marked by a point.
+std::string fitted(const std::string& words, double width, double size) {
+    if (text_width(words, size) <= width) {
+        return words;
+    }
+    const double room = std::floor(width / text_width(1, size)) - 1;
+    return words.substr(0, static_cast<std::size_t>(std::max(room, 1.0))) + ".";
+}
+
+std::string font_size(double size) {
+    return " font-size=\"" + plain_number(size) + "\"";
+}
+
+// A method's marker among others: a circle, a square, a triangle, a diamond.
+void marker(SvgCanvas& svg, std::size_t method, double x, double y, const std::string& colour) {
+    const auto corner = [](double cx, double cy) { return svg_number(cx) + "," + svg_number(cy); };
+    const std::string fill = " fill=\"" + colour + "\"/>\n";
+    switch (method % 4) {
+    case 0:
+        svg.raw("<circle cx=\"" + svg_number(x) + "\" cy=\"" + svg_number(y) + "\" r=\"3\"" + fill);
+        break;
+    case 1:
+        svg.raw("<rect x=\"" + svg_number(x - 2.7) + "\" y=\"" + svg_number(y - 2.7) +
+                "\" width=\"5.4\" height=\"5.4\"" + fill);
+        break;
+    case 2:
+        svg.raw("<polygon points=\"" + corner(x - 3.5, y + 2.5) + " " + corner(x + 3.5, y + 2.5) +
+                " " + corner(x, y - 3.5) + "\"" + fill);
+        break;
+    default:
+        svg.raw("<polygon points=\"" + corner(x - 3.5, y) + " " + corner(x, y - 3.5) + " " +
+                corner(x + 3.5, y) + " " + corner(x, y + 3.5) + "\"" + fill);
+    }
+}
+
+// A legend's line: its words, its colour, and attributes naming its method.
+struct LegendLine {
+    std::string words;
+    std::string colour;
+    std::string attributes;
+};
+
+constexpr double kLegendSize = 10;
+constexpr double kLegendSpacing = 12;
+constexpr double kSwatch = 14;
+
+// Where a legend goes: its box, and the side its words and swatches keep to.
+struct LegendPlace {
+    double left;
+    double right;
+    double top;
+    double bottom;
+    bool at_right; // the words end at the right, their swatches after them
+};
+
+// The places for a legend along one side of a plot, every few pixels from
+// `below` the top edge to the bottom, top first or (`downwards` false) last.
+std::vector<LegendPlace> legend_places(const std::vector<LegendLine>& lines, const Panel& p,
+                                       bool at_right, bool downwards, double below = 2) {
+    double widest = 0;
+    for (const LegendLine& line : lines) {
+        widest = std::max(widest, text_width(line.words, kLegendSize));
+    }
+    const double width = widest + kSwatch + 10;
+    const double height = kLegendSpacing * static_cast<double>(lines.size()) + 1;
+    const double left = at_right ? p.x0 + p.width - 2 - width : p.x0 + 4;
+    const double lowest = p.y0 + p.height - 3 - height;
+    std::vector<LegendPlace> places;
+    for (int step = 0; p.y0 + below + 4 * step <= lowest || step == 0; ++step) {
+        const double top = downwards ? p.y0 + below + 4 * step : lowest - 4 * step;
+        places.push_back({left, left + width, top, top + height, at_right});
+    }
+    return places;
+}
+
+// The legend in the first of `places` that nothing drawn crosses, as
+// `crossings(place)` counts, else in the one the fewest things cross, on a
+// white ground there so that its words read. Each line beside its swatch,
+// drawn by `swatch(line, x, y)` centred at (x, y); a line of no colour has
+// none.
+template <typename Crossings, typename Swatch>
+void legend(SvgCanvas& svg, const std::vector<LegendPlace>& places,
+            const std::vector<LegendLine>& lines, const Crossings& crossings,
+            const Swatch& swatch) {
+    const LegendPlace* place = &places.front();
+    std::size_t fewest = crossings(*place);
+    for (const LegendPlace& other : places) {
+        if (fewest == 0) {
+            break;
+        }
+        if (const std::size_t count = crossings(other); count < fewest) {
+            place = &other;
+            fewest = count;
         }
     }
-    // log10(1 + gap), 0 at the bottom and at the top the power of ten at or
-    // above the largest gap, so that the top tick lies on the frame, not
-    // beyond it; 0.01 % the least, as no gap finer than that is worth a tick.
+    if (fewest > 0) {
+        svg.raw("<rect x=\"" + svg_number(place->left) + "\" y=\"" + svg_number(place->top) +
+                "\" width=\"" + svg_number(place->right - place->left) + "\" height=\"" +
+                svg_number(place->bottom - place->top) +
+                "\" fill=\"white\" fill-opacity=\"0.75\"/>\n");
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double y = place->top + kLegendSize + kLegendSpacing * static_cast<double>(i);
+        if (!lines[i].colour.empty()) {
+            swatch(i,
+                   place->at_right ? place->right - 2 - kSwatch / 2 : place->left + 2 + kSwatch / 2,
+                   y - 3.5);
+        }
+        svg.label(place->at_right ? place->right - kSwatch - 6 : place->left + kSwatch + 6, y,
+                  lines[i].words, place->at_right ? "end" : "start",
+                  font_size(kLegendSize) + lines[i].attributes);
+    }
+}
+
+// A scale of gaps from 0 at the bottom to `top` at the top: linear, or
+// logarithmic in 1 + gap, for gaps that lie decades apart.
+struct GapScale {
+    Panel p;
+    double top;
+    bool logarithmic;
+
+    double operator()(double gap) const {
+        return logarithmic ? p.y(std::log10(1 + std::max(gap, 0.0)) / std::log10(1 + top))
+                           : p.y(std::min(gap, top) / top);
+    }
+};
+
+// The scale of log10(1 + gap) with its ticks: 0 at the bottom and at the top
+// the power of ten at or above the largest gap, so that the top tick lies on
+// the frame, not beyond it; 0.01 % the least, as no gap finer than that is
+// worth a tick.
+GapScale log_gap_scale(SvgCanvas& svg, const Panel& p, double most) {
     int top_decade = -2;
     while (std::pow(10.0, top_decade) < most) {
         ++top_decade;
     }
-    const double top = std::pow(10.0, top_decade);
-    const auto y = [&](double gap) {
-        return p.y(std::log10(1 + std::max(gap, 0.0)) / std::log10(1 + top));
-    };
+    const GapScale y{p, std::pow(10.0, top_decade), true};
     svg.y_tick(p, y(0), 0, "0");
     double above = p.y0 - kTickSpacing;
     for (int decade = top_decade; decade >= -2; --decade) {
@@ -99,15 +227,47 @@ void gap_box_plots(SvgCanvas& svg, const Panel& p, const std::vector<MethodGaps>
             above = y(gap);
         }
     }
+    return y;
+}
+
+} // namespace
+
+void gap_box_plots(SvgCanvas& svg, const Panel& p, const std::vector<MethodGaps>& methods) {
+    double most = 0;
+    for (const MethodGaps& method : methods) {
+        for (const double g : method.gaps) {
+            most = std::max(most, g);
+        }
+    }
+    const GapScale y = log_gap_scale(svg, p, most);
     if (most == 0) {
         svg.message(p, "todas as execucoes no otimo (gap 0)");
     }
     const double slot = p.width / static_cast<double>(std::max<std::size_t>(methods.size(), 1));
     const double half = std::min(p.width / 10, slot / 3);
+    // Kinds beneath their boxes as large as neighbours leave room for; the
+    // first, with room to its left, ends before the second where it must.
+    double widest_pair = 0;
+    for (std::size_t m = 1; m + 1 < methods.size(); ++m) {
+        widest_pair =
+            std::max(widest_pair, text_width(methods[m].kind + methods[m + 1].kind, 1) / 2);
+    }
+    const double kind_size =
+        widest_pair == 0 ? kLegendSize : std::clamp((slot - 2) / widest_pair, 7.0, kLegendSize);
     for (std::size_t m = 0; m < methods.size(); ++m) {
         const MethodGaps& method = methods[m];
         const double centre = p.x0 + (static_cast<double>(m) + 0.5) * slot;
-        svg.label(centre, p.y0 + p.height + 18, method.label);
+        if (method.kind.empty()) {
+            svg.label(centre, p.y0 + p.height + 18, method.label);
+        } else {
+            const double room = m + 1 < methods.size()
+                                    ? slot - text_width(methods[m + 1].kind, kind_size) / 2 - 3
+                                    : slot;
+            const bool shifted = m == 0 && text_width(method.kind, kind_size) / 2 > room;
+            svg.label(shifted ? centre + room : centre, p.y0 + p.height + 13, method.kind,
+                      shifted ? "end" : "middle",
+                      font_size(kind_size) + method_attribute(method.label));
+        }
         if (method.gaps.empty()) {
             continue;
         }
@@ -126,6 +286,35 @@ void gap_box_plots(SvgCanvas& svg, const Panel& p, const std::vector<MethodGaps>
                  " class=\"median\"");
         svg.raw("</g>\n");
     }
+    // Each group's name beneath its neighbouring boxes.
+    for (std::size_t first = 0, end = 1; first < methods.size(); first = end++) {
+        while (end < methods.size() && methods[end].group == methods[first].group) {
+            ++end;
+        }
+        const std::string& group = methods[first].group;
+        if (!group.empty()) {
+            const double width = static_cast<double>(end - first) * slot;
+            svg.label(p.x0 + static_cast<double>(first + end) / 2 * slot, p.y0 + p.height + 26,
+                      fitted(group, width - 4, kLegendSize), "middle",
+                      " class=\"group\"" + font_size(kLegendSize) + " data-group=\"" +
+                          svg_escaped(group) + "\"");
+        }
+    }
+}
+
+bool starts_decades_apart(const std::vector<MethodTrajectories>& methods) {
+    double lowest = 1e300;
+    double highest = 0;
+    for (const MethodTrajectories& method : methods) {
+        std::vector<double> starts(method.runs.size());
+        std::transform(method.runs.begin(), method.runs.end(), starts.begin(),
+                       [](const Trajectory& run) { return run.start_gap; });
+        std::sort(starts.begin(), starts.end());
+        const double middle = starts.empty() ? 0 : sorted_quantile(starts, 0.5);
+        lowest = std::min(lowest, middle);
+        highest = std::max(highest, middle);
+    }
+    return methods.size() > 1 && highest >= 10 && lowest < highest / 10;
 }
 
 void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTrajectories>& methods) {
@@ -194,8 +383,11 @@ void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTraje
     // median against the axis, so it is cut at the frame and the cut is said
     // in words, with the height the band reaches. The lower quartile lies
     // below the median, and every gap at or above 0, so nothing else is cut.
+    // Of methods that start decades apart, the scale is logarithmic in 1 +
+    // gap, as the box plots' is, and holds every band.
+    const bool logarithmic = starts_decades_apart(methods);
     const bool all_zero = band_peak == 0;
-    const bool band_fits = band_peak <= 2 * median_peak || median_peak == 0;
+    const bool band_fits = band_peak <= 2 * median_peak || median_peak == 0 || logarithmic;
     const double basis = all_zero ? 1 : band_fits ? band_peak : median_peak;
     // Round ticks: a step of 1, 2 or 5 times a power of ten, none finer than
     // 0.01 %, three to six of them, the top one the nearest to the basis.
@@ -212,13 +404,14 @@ void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTraje
             ticks = count;
         }
     }
-    const double top = static_cast<double>(ticks) * step;
-    const auto y = [&](double gap) { return p.y(std::min(gap, top) / top); };
-    for (long k = 0; k <= ticks; ++k) {
+    const GapScale y = logarithmic ? log_gap_scale(svg, p, band_peak)
+                                   : GapScale{p, static_cast<double>(ticks) * step, false};
+    for (long k = 0; k <= ticks && !logarithmic; ++k) {
         const double gap = static_cast<double>(k) * step;
         svg.y_tick(p, y(gap), gap, plain_number(gap));
     }
 
+    std::vector<LegendLine> lines;
     for (std::size_t m = 0; m < methods.size(); ++m) {
         const auto& samples = quartiles[m];
         const std::string& colour = methods[m].colour;
@@ -235,20 +428,28 @@ void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTraje
             band += svg_number(p.x(share(k))) + "," +
                     svg_number(y(samples[static_cast<std::size_t>(k)][0])) + " ";
         }
+        // Bands of several methods paler, as where they overlap they darken.
         svg.raw(shape("polygon class=\"band\"" + named, band,
-                      "fill=\"" + colour + "\" fill-opacity=\"0.2\""));
+                      "fill=\"" + colour + "\" fill-opacity=\"" +
+                          (methods.size() > 1 ? "0.12" : "0.2") + "\""));
         svg.raw(shape("polyline class=\"median\"" + named, middle,
                       "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\""));
         // The median's last value in words: on a scale made for the fall, a
-        // few per cent at the end lie a few pixels above the axis.
-        if (all_zero) {
-            continue;
-        }
+        // few per cent at the end lie a few pixels above the axis. Of several
+        // methods, in the legend, as the lines' ends may lie together.
         const double last = samples.back()[1];
-        const std::string who = methods.size() > 1 ? methods[m].label + ": " : "";
-        const double at_y = y(last) - 6 < p.y0 + 34 ? y(last) + 16 : y(last) - 6;
-        svg.label(p.x0 + p.width - 2, at_y, who + "mediana final " + plain_number(last) + " %",
-                  "end", " class=\"final\"" + named);
+        const std::string final_words = "mediana final " + plain_number(last) + " %";
+        if (methods.size() > 1) {
+            if (lines.empty() && !all_zero) {
+                lines.push_back({"mediana final", "", " class=\"legend\""});
+            }
+            const std::string& name = methods[m].name;
+            lines.push_back({all_zero ? name : name + ": " + plain_number(last) + " %", colour,
+                             " class=\"legend final\"" + named});
+        } else if (!all_zero) {
+            const double at_y = y(last) - 6 < p.y0 + 34 ? y(last) + 16 : y(last) - 6;
+            svg.label(p.x0 + p.width - 2, at_y, final_words, "end", " class=\"final\"" + named);
+        }
     }
     if (all_zero) {
         svg.message(p, "gap 0 o tempo todo:\nmediana e quartis no otimo");
@@ -267,29 +468,96 @@ void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTraje
                   "ate " + plain_number(band_peak) + " % (fora da escala)", "end",
                   " class=\"beyond\" font-size=\"10\"" + value);
     }
+    if (lines.empty()) {
+        return;
+    }
+    // The legend where no median runs through it: at the right, as high as
+    // it can be, below the words on the band if any, where the medians have
+    // fallen from; else at the left, as low as it can be, below where they
+    // start.
+    std::vector<LegendPlace> places = legend_places(lines, p, true, true, band_fits ? 2 : 24);
+    const std::vector<LegendPlace> left = legend_places(lines, p, false, false);
+    places.insert(places.end(), left.begin(), left.end());
+    const auto crossings = [&](const LegendPlace& place) {
+        std::size_t count = 0;
+        for (const auto& samples : quartiles) {
+            for (int k = 0; k < kSamples; ++k) {
+                const double y1 = y(samples[static_cast<std::size_t>(k)][1]);
+                const double y2 = y(samples[static_cast<std::size_t>(k) + 1][1]);
+                count += p.x(share(k + 1)) >= place.left && p.x(share(k)) <= place.right &&
+                         std::max(y1, y2) >= place.top && std::min(y1, y2) <= place.bottom;
+            }
+        }
+        return count;
+    };
+    legend(svg, places, lines, crossings, [&](std::size_t m, double x, double at_y) {
+        svg.line(x - kSwatch / 2, at_y, x + kSwatch / 2, at_y, lines[m].colour, 2);
+    });
 }
 
-void time_to_target(SvgCanvas& svg, const Panel& p, std::vector<double> reached_at,
+void time_to_target(SvgCanvas& svg, const Panel& p, std::vector<TargetTimes> methods,
                     std::size_t runs, double latest) {
     for (int tick = 0; tick <= 4; ++tick) {
         svg.y_tick(p, p.y(tick / 4.0), tick / 4.0, plain_number(tick / 4.0));
     }
-    if (reached_at.empty()) {
+    double earliest = 1e300;
+    double last = latest;
+    for (TargetTimes& method : methods) {
+        std::sort(method.reached_at.begin(), method.reached_at.end());
+        if (!method.reached_at.empty()) {
+            earliest = std::min(earliest, method.reached_at.front());
+            last = std::max(last, method.reached_at.back());
+        }
+    }
+    if (earliest > last) {
         time_axis(1e-3, std::max(latest, 1e-2)).draw(svg, p);
         svg.message(p, "nenhuma execucao atingiu o otimo");
         return;
     }
-    std::sort(reached_at.begin(), reached_at.end());
-    const TimeAxis axis = time_axis(reached_at.front(), std::max(latest, reached_at.back()));
+    const TimeAxis axis = time_axis(earliest, last);
     axis.draw(svg, p);
-    for (std::size_t i = 0; i < reached_at.size(); ++i) {
-        const double share = static_cast<double>(i + 1) / static_cast<double>(runs);
-        svg.raw("<circle cx=\"" + svg_number(p.x(axis.at(reached_at[i]))) + "\" cy=\"" +
-                svg_number(p.y(share)) + "\" r=\"3\" fill=\"#1f4e8c\"/>\n");
+    const bool several = methods.size() > 1;
+    std::vector<LegendLine> lines;
+    for (std::size_t m = 0; m < methods.size(); ++m) {
+        const TargetTimes& method = methods[m];
+        if (several) {
+            svg.raw("<g" + method_attribute(method.label) + ">\n");
+        }
+        for (std::size_t i = 0; i < method.reached_at.size(); ++i) {
+            const double share = static_cast<double>(i + 1) / static_cast<double>(runs);
+            marker(svg, m, p.x(axis.at(method.reached_at[i])), p.y(share), method.colour);
+        }
+        if (several) {
+            svg.raw("</g>\n");
+        }
+        const std::string reached =
+            std::to_string(method.reached_at.size()) + " de " + std::to_string(runs) + " atingiram";
+        lines.push_back({method.name.empty() ? reached : method.name + ": " + reached,
+                         method.colour, " class=\"legend\"" + method_attribute(method.label)});
     }
-    svg.label(p.x0 + p.width - 2, p.y0 + p.height - 6,
-              std::to_string(reached_at.size()) + " de " + std::to_string(runs) + " atingiram",
-              "end");
+    if (!several) {
+        svg.label(p.x0 + p.width - 2, p.y0 + p.height - 6, lines[0].words, "end");
+        return;
+    }
+    // At the right, as low as it can be, under the curves, which rise to the
+    // right; else at the left, as high as it can be, above them.
+    const auto crossings = [&](const LegendPlace& place) {
+        std::size_t count = 0;
+        for (const TargetTimes& method : methods) {
+            for (std::size_t i = 0; i < method.reached_at.size(); ++i) {
+                const double x = p.x(axis.at(method.reached_at[i]));
+                const double y = p.y(static_cast<double>(i + 1) / static_cast<double>(runs));
+                count += x + 3.5 >= place.left && x - 3.5 <= place.right && y + 3.5 >= place.top &&
+                         y - 3.5 <= place.bottom;
+            }
+        }
+        return count;
+    };
+    std::vector<LegendPlace> places = legend_places(lines, p, true, false);
+    const std::vector<LegendPlace> left = legend_places(lines, p, false, true);
+    places.insert(places.end(), left.begin(), left.end());
+    legend(svg, places, lines, crossings,
+           [&](std::size_t m, double x, double y) { marker(svg, m, x, y, lines[m].colour); });
 }
 
 } // namespace knapsack

@@ -19,6 +19,11 @@ struct MethodGaps {
     std::string label;  // "VND", "VNS[b]"
     std::string colour; // an SVG colour
     std::vector<double> gaps;
+    // Where whole labels would not fit beneath the boxes: the method's kind
+    // ("VND") beneath its box and, beneath the neighbours that share it, the
+    // name of its group ("b"). Empty: the label alone.
+    std::string kind;
+    std::string group;
 };
 
 // Box plots side by side, in the order given: quartiles, median, whiskers to
@@ -41,17 +46,34 @@ struct MethodTrajectories {
     std::string label;
     std::string colour;
     std::vector<Trajectory> runs;
+    std::string name; // in a legend under the plot's "VNS": "b" for "VNS[b]"
 };
 
 // The best gap so far over the seconds since each search began (a
 // logarithmic scale): the median of the runs and the band between their
-// quartiles, for each method given.
+// quartiles, for each method given, on a linear scale made for the medians'
+// fall; of several, a legend names each with its
+// median's last value, where no median runs through it.
 void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTrajectories>& methods);
+// Whether several methods' medians start a decade or more apart, as variants
+// whose descents end far apart do: then gap_over_time's scale is logarithmic
+// in 1 + gap, so that no median lies flat on the axis under another's fall.
+bool starts_decades_apart(const std::vector<MethodTrajectories>& methods);
 
-// The time-to-target plot: the i-th (from 1) fastest of the runs that reached
-// the target, at its time and at height i / runs, every run counted, so that
-// the last point's height is the share of the runs that reached it.
-void time_to_target(SvgCanvas& svg, const Panel& p, std::vector<double> reached_at,
+// The times at which the runs of a method reached the target.
+struct TargetTimes {
+    std::string label; // empty where the method is the plot's only one
+    std::string colour;
+    std::vector<double> reached_at;
+    std::string name; // in the legend, under the plot's title
+};
+
+// The time-to-target plot: for each method, the i-th (from 1) fastest of its
+// runs that reached the target, at its time and at height i / runs, every run
+// counted, so that the last point's height is the share of the runs that
+// reached it; the methods told apart by colour and marker, and how many of
+// each reached the target written at the bottom right.
+void time_to_target(SvgCanvas& svg, const Panel& p, std::vector<TargetTimes> methods,
                     std::size_t runs, double latest);
 
 } // namespace knapsack

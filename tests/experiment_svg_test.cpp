@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The picture read back as a person reads it: each plot's frame, its ticks'
@@ -203,6 +204,84 @@ TEST(ExperimentSvg, ZeroAndUndefinedGapsAreSaidInWords) {
         EXPECT_EQ(plot.marks.find("tick"), npos) << kind;
     }
     EXPECT_EQ(elements(plots(svg, "target").at(0).marks, "<circle").size(), 1U);
+}
+
+// Three runs of two variants from random starts at gap 50: variant a's VND
+// at gap 4 and its VNS at 1, the first run's at 0; b's VND at 20 and its VNS
+// at 10, the first two runs' at 0. Each variant is drawn from its own slots.
+TEST(ExperimentSvg, EachVariantIsDrawnFromItsOwnSlotsAndNamed) {
+    std::vector<RunRecord> runs;
+    for (int run = 0; run < 3; ++run) {
+        RunRecord r;
+        r.improvements = {{1.5, 99, 1}};
+        r.later_improvements = {{{1.3, 85, 1}, {1.6, 90, 2}}};
+        if (run == 0) {
+            r.improvements.push_back({1.8, 100, 2});
+        }
+        if (run < 2) {
+            r.later_improvements[0].push_back({2.0, 100, 3});
+        }
+        const auto vns = [](const std::vector<Improvement>& found) {
+            return MethodResult{found.back().F, found.back().seconds, 0, 3};
+        };
+        r.methods = {{50, 0, 0},
+                     {96, 1, 0},
+                     vns(r.improvements),
+                     {80, 1.2, 0},
+                     vns(r.later_improvements[0])};
+        r.seconds = 6;
+        runs.push_back(r);
+    }
+    const std::string svg =
+        experiment_svg(optimum(100), runs, {Variant{"a", {}, {}}, Variant{"b", {}, {}}});
+    expect_ticks_in_frames(svg);
+
+    const Plot boxes = plots(svg, "gaps").at(0);
+    const double top = boxes.largest("ytick");
+    for (const auto& [method, gap] :
+         {std::pair{"VND[a]", 4}, {"VNS[a]", 1}, {"VND[b]", 20}, {"VNS[b]", 0}}) {
+        const std::size_t at = boxes.marks.find(std::string("<g data-method=\"") + method + "\"");
+        ASSERT_NE(at, npos) << method;
+        const std::vector<std::string> lines = elements(boxes.marks.substr(at), "<line ");
+        const std::string median = *std::find_if(lines.begin(), lines.end(), [](auto& line) {
+            return line.find("class=\"median\"") != npos;
+        });
+        EXPECT_NEAR(number_in(median, "y1"),
+                    boxes.frame.y(std::log10(1 + gap) / std::log10(1 + top)), 0.06)
+            << method;
+    }
+
+    const Plot over_time = plots(svg, "convergence").at(0);
+    const double scale = over_time.largest("ytick");
+    for (const auto& [method, start, end] : {std::tuple{"VNS[a]", 4, 1}, {"VNS[b]", 20, 0}}) {
+        const std::vector<std::string> lines = elements(over_time.marks, "<polyline");
+        const auto median = std::find_if(lines.begin(), lines.end(), [&](auto& line) {
+            return line.find(std::string("data-method=\"") + method + "\"") != npos;
+        });
+        ASSERT_NE(median, lines.end()) << method;
+        const std::vector<double> ys = heights(*median);
+        EXPECT_NEAR(ys.front(), over_time.frame.y(start / scale), 0.06) << method;
+        EXPECT_NEAR(ys.back(), over_time.frame.y(end / scale), 0.06) << method;
+    }
+
+    const Plot target = plots(svg, "target").at(0);
+    for (const auto& [method, reached] : {std::pair{"VNS[a]", 1U}, {"VNS[b]", 2U}}) {
+        const std::size_t at = target.marks.find(std::string("<g data-method=\"") + method + "\"");
+        ASSERT_NE(at, npos) << method;
+        const std::string series = target.marks.substr(at, target.marks.find("</g>", at) - at);
+        EXPECT_EQ(elements(series, "<circle").size() + elements(series, "<rect").size(), reached)
+            << method;
+    }
+
+    // The legends name each variant: beneath its boxes, with its median's
+    // end, and with how many of its runs reached the optimum.
+    for (const char* name : {"a", "b"}) {
+        const std::string n(name);
+        EXPECT_NE(boxes.marks.find("data-group=\"" + n + "\">" + n + "<"), npos) << name;
+        EXPECT_NE(over_time.marks.find("data-method=\"VNS[" + n + "]\">" + n + ": "), npos) << name;
+        EXPECT_NE(target.marks.find(n + ": " + (n == "a" ? "1" : "2") + " de 3 atingiram"), npos)
+            << name;
+    }
 }
 
 } // namespace
