@@ -4,6 +4,7 @@
 #include "experiment/output_paths.hpp"
 #include "experiment/records_file.hpp"
 #include "experiment/with_progress.hpp"
+#include "platform/fnv1a.hpp"
 #include "platform/raw_io.hpp"
 #include "quality/whole_file.hpp"
 
@@ -74,15 +75,6 @@ std::string task_name(const StudyDefinition& definition, const StudyTask& task) 
         name += ", variante " + definition.variants[task.variant].name;
     }
     return name + ", execucao " + std::to_string(task.run);
-}
-
-// FNV-1a: a run's text by 64 bits.
-std::uint64_t fingerprint_of(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    }
-    return hash;
 }
 
 bool say(int fd, const std::string& text) {
@@ -172,13 +164,18 @@ int merge_records(const std::vector<std::string>& files, const StudyOutputs& out
                 first = header;
             } else if (const std::string why = study_difference(header.study, first->study);
                        !why.empty()) {
-                throw UsageError("merge: " + file + " e de outro estudo que " + files.front() +
-                                 ": " + why);
+                std::string refusal = "merge: ";
+                refusal += file;
+                refusal += " e de outro estudo que ";
+                refusal += files.front();
+                refusal += ": ";
+                refusal += why;
+                throw UsageError(refusal);
             }
         };
         const FileContents contents =
             read_records(file, same_study, [&](std::string_view line, TaskRecord&& task) {
-                const std::uint64_t same = fingerprint_of(timeless(line));
+                const std::uint64_t same = fnv1a(timeless(line));
                 const auto [at, fresh] = seen.try_emplace(key_of(task), same);
                 if (!fresh) {
                     if (at->second != same) {

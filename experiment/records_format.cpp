@@ -1,7 +1,9 @@
 #include "experiment/records_format.hpp"
 
-#include <array>
-#include <cstdio>
+#include "platform/fnv1a.hpp"
+
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -20,11 +22,9 @@ constexpr const char* kFormat = "knapsack-experiment records";
 // FNV-1a over the instance's numbers: two instances of one name but other
 // data are two studies.
 std::string fingerprint(const Instance& instance) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    std::uint64_t hash = fnv1a("");
     const auto add = [&hash](std::int64_t value) {
-        for (const char c : std::to_string(value) + ' ') {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-        }
+        hash = fnv1a(std::to_string(value) + ' ', hash);
     };
     add(instance.capacity);
     for (const auto* values : {&instance.weights, &instance.profits, &instance.limits}) {
@@ -33,9 +33,11 @@ std::string fingerprint(const Instance& instance) {
             add(value);
         }
     }
-    std::array<char, 17> text{};
-    std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(hash));
-    return text.data();
+    std::string text(16, '0');
+    for (std::size_t k = 16; k-- > 0; hash >>= 4) {
+        text[k] = "0123456789abcdef"[hash & 0xf];
+    }
+    return text;
 }
 
 Json stop_json(const VnsStop& stop) {
@@ -53,6 +55,7 @@ VnsStop stop_of(const Json& json) {
 Json study_json(const StudyDefinition& definition) {
     Json instances = Json::array();
     for (const ExperimentInstance& each : definition.instances) {
+        // cppcheck-suppress useStlAlgorithm ; a loop reads clearer beside the JSON's shape
         instances.push_back({{"name", each.name},
                              {"class", each.class_name},
                              {"fingerprint", fingerprint(each.instance)},
@@ -64,6 +67,7 @@ Json study_json(const StudyDefinition& definition) {
     }
     Json variants = Json::array();
     for (const Variant& variant : definition.variants) {
+        // cppcheck-suppress useStlAlgorithm ; a loop reads clearer beside the JSON's shape
         variants.push_back({{"name", variant.name},
                             {"scan", variant.settings.scan_fraction},
                             {"shakes", variant.settings.shake_kinds},
@@ -132,11 +136,21 @@ std::string shortened(const Json& value) {
     return text.size() > 60 ? text.substr(0, 57) + "..." : text;
 }
 
+std::string child_path(const std::string& path, const std::string& key) {
+    if (path.empty()) {
+        return key;
+    }
+    std::string child = path;
+    child += '/';
+    child += key;
+    return child;
+}
+
 // The first difference between two JSON values, with its path.
 std::string first_difference(const Json& a, const Json& b, const std::string& path) {
     if (a.type() == b.type() && a.is_object()) {
         for (const auto& [key, value] : a.items()) {
-            const std::string at = path.empty() ? key : path + "/" + key;
+            const std::string at = child_path(path, key);
             if (!b.contains(key)) {
                 return field_name(at) + ": so no arquivo";
             }
@@ -146,7 +160,7 @@ std::string first_difference(const Json& a, const Json& b, const std::string& pa
         }
         for (const auto& [key, value] : b.items()) {
             if (!a.contains(key)) {
-                return field_name(path.empty() ? key : path + "/" + key) + ": so neste estudo";
+                return field_name(child_path(path, key)) + ": so neste estudo";
             }
         }
         return "";
@@ -238,6 +252,7 @@ std::string record_line(const StudyDefinition& definition, const TaskRecord& tas
     const std::string suffix = variant.empty() ? "" : "[" + variant + "]";
     Json improvements = Json::array();
     for (const Improvement& found : record.improvements) {
+        // cppcheck-suppress useStlAlgorithm ; a loop reads clearer beside the JSON's shape
         improvements.push_back({found.seconds, found.F, found.cycle});
     }
     return Json{

@@ -30,6 +30,7 @@ void WorkFailure::keep_current() noexcept {
     }
     failed_ = true;
     try {
+        // cppcheck-suppress rethrowNoCurrentException ; called from a catch block
         throw;
     } catch (const std::bad_alloc&) {
         out_of_memory_ = true;

@@ -1,6 +1,7 @@
 #include "quality/experiment.hpp"
 
 #include "model/random.hpp"
+#include "platform/fnv1a.hpp"
 #include "platform/worker_threads.hpp"
 #include "quality/exact_optimum.hpp"
 #include "report/output.hpp"
@@ -159,11 +160,7 @@ records_by_instance(std::size_t instance_count, const std::vector<RunRecord>& re
 }
 
 std::uint32_t run_seed(std::uint32_t seed, std::string_view instance_name, int run) {
-    std::uint64_t name = 0xcbf29ce484222325ULL; // FNV-1a
-    for (const char c : instance_name) {
-        // cppcheck-suppress useStlAlgorithm ; the hash's loop as it is defined
-        name = (name ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    }
+    const std::uint64_t name = fnv1a(instance_name);
     return static_cast<std::uint32_t>(
         mixed(mixed(mixed(seed) ^ name) ^ static_cast<std::uint64_t>(run)));
 }

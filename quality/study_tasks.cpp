@@ -18,6 +18,7 @@ std::vector<StudyTask> study_tasks(std::size_t instance_count, std::size_t varia
         for (std::size_t variant = 0; variant < std::max<std::size_t>(variant_count, 1);
              ++variant) {
             for (const int run : runs) {
+                // cppcheck-suppress useStlAlgorithm ; three loops read clearer than a transform
                 tasks.push_back({instance, variant, run});
             }
         }

@@ -64,7 +64,7 @@ PageReport page_report(const std::vector<ExperimentInstance>& instances,
         report.cells.back() = '\n';
     }
     report.csv = experiment_csv(instances, records, labels);
-    report.svg = experiment_svg(instances, records);
+    report.svg = experiment_svg(instances, records, variants);
     const std::vector<ComparisonRow> comparison =
         compare_variants(variant_runs(instances, records, variants));
     if (!comparison.empty()) {
