@@ -351,6 +351,22 @@ TEST(ExperimentProgram, AnExhaustedHeapEndsWithItsMessage) {
         }
     }
     EXPECT_GT(fatal, 20U);
+    // With the progress line, the runs go on a thread of their own: its
+    // failure must reach the end just the same.
+    options.stderr_terminal = true;
+    for (long n = made / 3; n <= made; n += std::max(1L, made / 10)) {
+        options.environment = {"KNAPSACK_TEST_REFUSE_ONLY=" + std::to_string(n)};
+        const RunResult r = run_process(options);
+        SCOPED_TRACE("on a terminal, refused allocation " + std::to_string(n));
+        ASSERT_EQ(r.signal, 0) << r.err;
+        if (r.exit_status == 0) {
+            EXPECT_EQ(r.head, normal.head);
+        } else {
+            EXPECT_EQ(r.exit_status, 1);
+            EXPECT_NE(r.err.find("Falta memoria para o experimento"), std::string::npos) << r.err;
+            EXPECT_EQ(r.head, "");
+        }
+    }
 }
 
 // The table and the CSV but for the seconds: the table's seconds to the
@@ -464,13 +480,15 @@ TEST(StudyOnACluster, AShardKilledHalfwayAndResumedMergesIntoTheWholeRun) {
     options.working_directory = dir.path();
     options.stderr_terminal = true; // the progress line is the cue
     options.arguments = with(study, {"--shard", "1/1", "--records", "r.jsonl"});
-    options.signal_cue = "execucoes: 3 de 8";
+    // Once a run has ended (and been written), whichever the count when the
+    // line is next drawn.
+    options.signal_cue = "faltam";
     options.signals = {SIGKILL};
     const RunResult killed = run_process(options);
     ASSERT_EQ(killed.signal, SIGKILL);
     std::string kept = read_file(dir.path() / "r.jsonl");
     const auto lines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n'));
-    EXPECT_GE(lines, 4U) << "the header and the runs finished before the kill";
+    EXPECT_GE(lines, 2U) << "the header and the runs finished before the kill";
     EXPECT_LT(lines, 9U);
     dir.write("r.jsonl", kept + "{\"instance\":\"uncorr"); // as a kill mid-line leaves it
     const RunResult resumed =
