@@ -272,7 +272,7 @@ std::string help() {
            "  --seconds S           segundos de VNS por execucao (1)\n"
            "  --cycles C            ou C ciclos de VNS: a mesma execucao em qualquer maquina\n"
            "  --seed N              a semente de onde sai a de cada execucao (1000)\n"
-           "  --threads T           execucoes ao mesmo tempo (as CPUs que o processo pode usar)\n"
+           "  --threads T           execucoes ao mesmo tempo (as CPUs que o processo usa)\n"
            "  --csv ARQUIVO         uma linha por execucao e metodo\n"
            "  --svg ARQUIVO         os graficos: gap de cada metodo, gap do VNS no tempo,\n"
            "                        tempo ate o otimo\n"

@@ -108,6 +108,11 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
                          dir)
                   .exit_status,
               0);
+    // The help fits a terminal of 80 columns.
+    std::istringstream help(experiment({"--help"}, dir).head);
+    for (std::string line; std::getline(help, line);) {
+        EXPECT_LE(line.size(), 80U) << line;
+    }
     const RunResult version = experiment({"--version"}, dir);
     EXPECT_EQ(version.head.rfind("knapsack-experiment ", 0), 0U);
     EXPECT_EQ(version.exit_status, 0);
