@@ -255,9 +255,10 @@ TEST(ExperimentSvg, EachVariantIsDrawnFromItsOwnSlotsAndNamed) {
     const double scale = over_time.largest("ytick");
     for (const auto& [method, start, end] : {std::tuple{"VNS[a]", 4, 1}, {"VNS[b]", 20, 0}}) {
         const std::vector<std::string> lines = elements(over_time.marks, "<polyline");
-        const auto median = std::find_if(lines.begin(), lines.end(), [&](auto& line) {
-            return line.find(std::string("data-method=\"") + method + "\"") != npos;
-        });
+        // A name of its own: clang 14 lets no lambda capture a structured binding.
+        const std::string mark = std::string("data-method=\"") + method + "\"";
+        const auto median = std::find_if(lines.begin(), lines.end(),
+                                         [&mark](auto& line) { return line.find(mark) != npos; });
         ASSERT_NE(median, lines.end()) << method;
         const std::vector<double> ys = heights(*median);
         EXPECT_NEAR(ys.front(), over_time.frame.y(start / scale), 0.06) << method;
