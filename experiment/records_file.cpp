@@ -1,5 +1,7 @@
 #include "experiment/records_file.hpp"
 
+#include "platform/raw_io.hpp"
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -76,23 +78,8 @@ void RecordsAppender::append(std::string_view line) {
     std::string whole(line);
     whole += '\n';
     const std::lock_guard<std::mutex> lock(mutex_);
-    std::string_view left = whole;
-    while (!left.empty()) {
-#ifdef _WIN32
-        const int n = ::_write(fd_, left.data(), static_cast<unsigned>(left.size()));
-#else
-        const ssize_t n = ::write(fd_, left.data(), left.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-#endif
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            fail("records");
-        }
-        left.remove_prefix(static_cast<std::size_t>(n));
+    if (!raw_io::write_all(fd_, whole.data(), whole.size())) {
+        fail("records");
     }
 #ifdef _WIN32
     const bool synced = ::_commit(fd_) == 0;

@@ -1,5 +1,7 @@
 #include "quality/whole_file.hpp"
 
+#include "platform/raw_io.hpp"
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -91,20 +93,7 @@ class Descriptor {
 };
 
 bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    return raw_io::write_all(fd, text.data(), text.size());
 }
 
 // The descriptor a name of the process's own open files stands for
