@@ -303,18 +303,31 @@ void gap_box_plots(SvgCanvas& svg, const Panel& p, const std::vector<MethodGaps>
 }
 
 bool starts_decades_apart(const std::vector<MethodTrajectories>& methods) {
+    const auto median_of = [](const MethodTrajectories& method, auto gap_of) {
+        std::vector<double> gaps(method.runs.size());
+        std::transform(method.runs.begin(), method.runs.end(), gaps.begin(), gap_of);
+        std::sort(gaps.begin(), gaps.end());
+        return gaps.empty() ? 0 : sorted_quantile(gaps, 0.5);
+    };
     double lowest = 1e300;
     double highest = 0;
+    double lowest_end = 1e300; // of those above 0: a median at the optimum shows on any scale
     for (const MethodTrajectories& method : methods) {
-        std::vector<double> starts(method.runs.size());
-        std::transform(method.runs.begin(), method.runs.end(), starts.begin(),
-                       [](const Trajectory& run) { return run.start_gap; });
-        std::sort(starts.begin(), starts.end());
-        const double middle = starts.empty() ? 0 : sorted_quantile(starts, 0.5);
-        lowest = std::min(lowest, middle);
-        highest = std::max(highest, middle);
+        const double start = median_of(method, [](const Trajectory& run) { return run.start_gap; });
+        lowest = std::min(lowest, start);
+        highest = std::max(highest, start);
+        const double end = median_of(method, [](const Trajectory& run) {
+            return run.improvements.empty() ? run.start_gap : run.improvements.back().gap;
+        });
+        if (end > 0) {
+            lowest_end = std::min(lowest_end, end);
+        }
     }
-    return methods.size() > 1 && highest >= 10 && lowest < highest / 10;
+    // Methods that start a decade apart, or a median that falls two decades
+    // (from a descent's overfull result to a few per cent): on a linear scale
+    // the lower would lie flat on the axis.
+    return highest >= 10 &&
+           ((methods.size() > 1 && lowest < highest / 10) || lowest_end < highest / 100);
 }
 
 void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTrajectories>& methods) {

@@ -56,8 +56,10 @@ struct MethodTrajectories {
 // median's last value, where no median runs through it.
 void gap_over_time(SvgCanvas& svg, const Panel& p, const std::vector<MethodTrajectories>& methods);
 // Whether several methods' medians start a decade or more apart, as variants
-// whose descents end far apart do: then gap_over_time's scale is logarithmic
-// in 1 + gap, so that no median lies flat on the axis under another's fall.
+// whose descents end far apart do, or a median falls two decades to a gap
+// above 0 (from a descent's overfull result to a few per cent): then
+// gap_over_time's scale is logarithmic in 1 + gap, so that no median's end
+// lies flat on the axis under a fall.
 bool starts_decades_apart(const std::vector<MethodTrajectories>& methods);
 
 // The times at which the runs of a method reached the target.
