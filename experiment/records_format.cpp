@@ -29,7 +29,7 @@ std::string fingerprint(const Instance& instance) {
     add(instance.capacity);
     for (const auto* values : {&instance.weights, &instance.profits, &instance.limits}) {
         add(static_cast<std::int64_t>(values->size()));
-        for (const std::int32_t value : *values) {
+        for (const std::int64_t value : *values) {
             add(value);
         }
     }
@@ -87,10 +87,10 @@ StudyDefinition definition_of(const Json& study) {
         instance.name = each.at("name").get<std::string>();
         instance.class_name = each.at("class").get<std::string>();
         instance.optimum = each.at("optimum").get<std::int64_t>();
-        instance.instance = make_instance(each.at("weights").get<std::vector<std::int32_t>>(),
-                                          each.at("profits").get<std::vector<std::int32_t>>(),
-                                          each.at("limits").get<std::vector<std::int32_t>>(),
-                                          each.at("capacity").get<std::int32_t>());
+        instance.instance = make_instance(each.at("weights").get<std::vector<std::int64_t>>(),
+                                          each.at("profits").get<std::vector<std::int64_t>>(),
+                                          each.at("limits").get<std::vector<std::int64_t>>(),
+                                          each.at("capacity").get<std::int64_t>());
         if (fingerprint(instance.instance) != each.at("fingerprint").get<std::string>()) {
             throw RecordsError("a instancia " + instance.name +
                                " nao corresponde a sua impressao digital");
@@ -203,7 +203,7 @@ MethodResult method_of(const Json& json) {
     result.cycles_to_best = json.at("cycles_to_best").get<std::int64_t>();
     result.seconds_at_end = json.at("seconds_at_end").get<double>();
     result.cycles_run = json.at("cycles_run").get<std::int64_t>();
-    result.quantities = json.at("quantities").get<std::vector<std::int32_t>>();
+    result.quantities = json.at("quantities").get<std::vector<std::int64_t>>();
     return result;
 }
 

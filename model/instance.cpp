@@ -6,8 +6,8 @@
 
 namespace knapsack {
 
-Instance make_instance(std::vector<std::int32_t> weights, std::vector<std::int32_t> profits,
-                       std::vector<std::int32_t> limits, std::int32_t capacity) {
+Instance make_instance(std::vector<std::int64_t> weights, std::vector<std::int64_t> profits,
+                       std::vector<std::int64_t> limits, std::int64_t capacity) {
     Instance instance;
     instance.item_count = static_cast<int>(weights.size());
     instance.capacity = capacity;

@@ -1,5 +1,6 @@
 #include "model/loader.hpp"
 
+#include "model/evaluation.hpp"
 #include "platform/characters.hpp"
 #include "platform/raw_io.hpp"
 
@@ -140,29 +141,11 @@ void load_values(const std::string& path, std::span<std::int32_t> values, Values
 
 bool sums_fit(std::span<const std::int32_t> weights, std::span<const std::int32_t> profits,
               std::span<const std::int32_t> limits, std::int32_t capacity) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    // Each product is below 2^62 and each running sum is checked before the
-    // next is added, so nothing here overflows 64 bits.
-    std::int64_t heaviest = 0;
-    std::int64_t most_profit = 0;
-    std::int64_t least_profit = 0;
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        const std::int64_t limit = limits[i];
-        heaviest += weights[i] * limit;
-        if (profits[i] > 0) {
-            most_profit += profits[i] * limit;
-        } else {
-            least_profit += profits[i] * limit;
-        }
-        if (heaviest > kMax || most_profit > kMax || least_profit < -kMax) {
-            return false;
-        }
-    }
-    // The worst objective: every loss taken and the heaviest load fully penalised.
-    const std::int64_t excess = std::max<std::int64_t>(0, heaviest - capacity);
-    const std::int64_t worst = least_profit - excess * heaviest;
-    // A gain is the difference of two objectives; the widest is best minus worst.
-    return most_profit - worst <= kMax;
+    const auto wide = [](std::span<const std::int32_t> values) {
+        return std::vector<std::int64_t>(values.begin(), values.end());
+    };
+    return sums_fit(wide(weights), wide(profits), wide(limits), capacity,
+                    std::numeric_limits<std::int32_t>::max());
 }
 
 Instance load_instance(const std::string& directory) {
@@ -181,7 +164,8 @@ Instance load_instance(const std::string& directory) {
     if (!sums_fit(weights, profits, limits, kCapacity)) {
         throw LoadError(LoadFailure::sums_overflow, limits_path);
     }
-    return make_instance(std::move(weights), std::move(profits), std::move(limits), kCapacity);
+    return make_instance({weights.begin(), weights.end()}, {profits.begin(), profits.end()},
+                         {limits.begin(), limits.end()}, kCapacity);
 }
 
 } // namespace knapsack

@@ -63,8 +63,9 @@ void load_values(const std::string& path, std::span<std::int32_t> values,
 // Throws LoadError, naming the file as it was opened.
 Instance load_instance(const std::string& directory = "");
 
-// True when every sum the evaluation and the searches can form (the penalty,
-// profit totals, the most negative objective and any gain) fits in 32 bits.
+// The console's rule: true when every sum the evaluation and the searches can
+// form (the penalty, profit totals, the most negative objective and any gain)
+// fits in 32 bits, as its messages and reports promise.
 bool sums_fit(std::span<const std::int32_t> weights, std::span<const std::int32_t> profits,
               std::span<const std::int32_t> limits, std::int32_t capacity);
 

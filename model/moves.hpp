@@ -17,8 +17,8 @@ namespace knapsack {
 //   sets 0 and returns the negated former quantity.
 // So +1 at the limit, -1 at 0 and a delta of 0 change nothing and return 0.
 // Solution::change_quantity applies it, and every move below goes through that.
-std::int32_t change_quantity(std::span<std::int32_t> quantities, int i, std::int32_t delta,
-                             std::span<const std::int32_t> limits);
+std::int64_t change_quantity(std::span<std::int64_t> quantities, int i, std::int64_t delta,
+                             std::span<const std::int64_t> limits);
 
 // The three moves of the searches' neighbourhoods. Each says whether it can be
 // made on a solution (the one rule for it, which the scans and the shakes

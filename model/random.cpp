@@ -25,9 +25,8 @@ std::int64_t random_below(Rng& rng, std::int64_t k) {
 Solution random_solution(Rng& rng, const Instance& instance) {
     Quantities quantities(instance.limits.size());
     for (std::size_t i = 0; i < quantities.size(); ++i) {
-        // limit + 1 in 64 bits: a limit may be INT32_MAX.
-        quantities[i] =
-            static_cast<std::int32_t>(random_below(rng, std::int64_t{instance.limits[i]} + 1));
+        // Limits are kept below INT64_MAX by the instance's checks.
+        quantities[i] = random_below(rng, instance.limits[i] + 1);
     }
     return {instance, std::move(quantities)};
 }

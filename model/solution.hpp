@@ -21,22 +21,20 @@ class Solution {
 
     const Instance& instance() const { return *instance_; }
     const Quantities& quantities() const { return quantities_; }
-    std::int32_t quantity(int item) const { return quantities_[static_cast<std::size_t>(item)]; }
+    std::int64_t quantity(int item) const { return quantities_[static_cast<std::size_t>(item)]; }
     Totals totals() const { return totals_; }
 
     // W: the total weight.
-    std::int32_t weight() const { return static_cast<std::int32_t>(totals_.weight); }
-    std::int32_t infeasibility() const {
+    std::int64_t weight() const { return totals_.weight; }
+    std::int64_t infeasibility() const {
         return knapsack::infeasibility(weight(), instance_->capacity);
     }
     // F: the penalised objective.
-    std::int32_t objective() const {
-        return static_cast<std::int32_t>(objective_of(*instance_, totals_));
-    }
+    std::int64_t objective() const { return objective_of(*instance_, totals_); }
 
     // The clamped change of one item's quantity (the free change_quantity),
     // returning what that returns, with the totals following the change.
-    std::int32_t change_quantity(int item, std::int32_t delta);
+    std::int64_t change_quantity(int item, std::int64_t delta);
 
   private:
     const Instance* instance_;

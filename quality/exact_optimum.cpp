@@ -118,7 +118,7 @@ Optimum exact_optimum(const Instance& instance) {
             }
         }
         if (in) {
-            optimum.quantities[bundle.item] += static_cast<std::int32_t>(bundle.units);
+            optimum.quantities[bundle.item] += bundle.units;
         }
     }
     return optimum;

@@ -131,7 +131,7 @@ std::vector<RunRecord> records_from_numbers(std::span<const double> numbers) {
             result.cycles_run = static_cast<std::int64_t>(next());
             result.quantities.resize(count(1));
             std::generate(result.quantities.begin(), result.quantities.end(),
-                          [&] { return static_cast<std::int32_t>(next()); });
+                          [&] { return static_cast<std::int64_t>(next()); });
         }
         for (std::size_t variant = 0; variant < record.methods.size() / 2; ++variant) {
             std::vector<Improvement>& found =

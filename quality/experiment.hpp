@@ -55,7 +55,7 @@ struct MethodResult {
     std::int64_t cycles_to_best = 0;
     double seconds_at_end = 0;              // when the method ended
     std::int64_t cycles_run = 0;            // the VNS's cycles in all; 0 for the others
-    std::vector<std::int32_t> quantities{}; // the solution it ended with
+    std::vector<std::int64_t> quantities{}; // the solution it ended with
 };
 
 // A VNS improvement: when, in seconds on its run's clock, to what, and in

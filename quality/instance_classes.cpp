@@ -19,11 +19,11 @@ constexpr std::array<std::string_view, std::size(kInstanceClasses)> kNames = {
     "subset-sum",
 };
 
-constexpr std::int32_t kRange = 20;    // R
-constexpr std::int32_t kMostUnits = 5; // limits in 1..5
-constexpr std::int32_t kTenth = kRange / 10;
+constexpr std::int64_t kRange = 20;    // R
+constexpr std::int64_t kMostUnits = 5; // limits in 1..5
+constexpr std::int64_t kTenth = kRange / 10;
 // R/500 is below one unit at this R: the smallest spread whole numbers allow.
-constexpr std::int32_t kAlmost = 1;
+constexpr std::int64_t kAlmost = 1;
 
 } // namespace
 
@@ -43,25 +43,25 @@ Instance generate_class_instance(InstanceClass instance_class, std::uint32_t see
     Rng rng(seed);
     // random_below, not std distributions, whose results differ between
     // standard libraries.
-    auto draw = [&rng](std::int32_t low, std::int32_t high) {
-        return static_cast<std::int32_t>(low + random_below(rng, std::int64_t{high} - low + 1));
+    auto draw = [&rng](std::int64_t low, std::int64_t high) {
+        return static_cast<std::int64_t>(low + random_below(rng, std::int64_t{high} - low + 1));
     };
-    std::vector<std::int32_t> weights(kItemCount);
-    std::vector<std::int32_t> profits(kItemCount);
-    std::vector<std::int32_t> limits(kItemCount);
+    std::vector<std::int64_t> weights(kItemCount);
+    std::vector<std::int64_t> profits(kItemCount);
+    std::vector<std::int64_t> limits(kItemCount);
     for (std::size_t i = 0; i < weights.size(); ++i) {
         if (instance_class == InstanceClass::inverse_strongly_correlated) {
             profits[i] = draw(1, kRange);
             weights[i] = profits[i] + kTenth;
         } else {
             weights[i] = draw(1, kRange);
-            const std::int32_t w = weights[i];
+            const std::int64_t w = weights[i];
             switch (instance_class) {
             case InstanceClass::uncorrelated:
                 profits[i] = draw(1, kRange);
                 break;
             case InstanceClass::weakly_correlated:
-                profits[i] = std::max(1, draw(w - kTenth, w + kTenth));
+                profits[i] = std::max<std::int64_t>(1, draw(w - kTenth, w + kTenth));
                 break;
             case InstanceClass::strongly_correlated:
                 profits[i] = w + kTenth;

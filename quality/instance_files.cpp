@@ -9,9 +9,9 @@ namespace knapsack {
 
 namespace {
 
-bool write_values(const std::string& path, const std::vector<std::int32_t>& values) {
+bool write_values(const std::string& path, const std::vector<std::int64_t>& values) {
     std::string text;
-    for (const std::int32_t v : values) {
+    for (const std::int64_t v : values) {
         text += std::to_string(v) + '\n';
     }
     return write_whole_file(path, text);

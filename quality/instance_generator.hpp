@@ -12,10 +12,10 @@ inline constexpr std::uint32_t kShippedInstanceSeed = 2026;
 // Ranges of a generated instance.
 struct GeneratorSettings {
     int item_count = kItemCount;
-    std::int32_t capacity = kCapacity;
-    std::int32_t max_weight = 20;
-    std::int32_t max_profit = 50;
-    std::int32_t max_limit = 5;
+    std::int64_t capacity = kCapacity;
+    std::int64_t max_weight = 20;
+    std::int64_t max_profit = 50;
+    std::int64_t max_limit = 5;
 };
 
 // A random instance, the same for a given seed on every platform: weights in

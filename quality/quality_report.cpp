@@ -51,8 +51,8 @@ Run run_vns(const Solution& from, Rng& rng, const VnsStop& stop) {
 }
 
 // The incumbent's F once `cycles` cycles had completed.
-std::int32_t f_after(const Run& run, std::int32_t initial, std::int64_t cycles) {
-    std::int32_t F = initial;
+std::int64_t f_after(const Run& run, std::int64_t initial, std::int64_t cycles) {
+    std::int64_t F = initial;
     for (const VnsProgress& found : run.improvements) {
         if (found.cycles < cycles) {
             F = found.F; // cppcheck-suppress useStlAlgorithm ; the last one before, in order
@@ -61,7 +61,7 @@ std::int32_t f_after(const Run& run, std::int32_t initial, std::int64_t cycles) 
     return F;
 }
 
-std::string gap(std::int64_t optimum, std::int32_t F) {
+std::string gap(std::int64_t optimum, std::int64_t F) {
     if (optimum <= 0) {
         return "-";
     }
@@ -75,9 +75,9 @@ std::string gap(std::int64_t optimum, std::int32_t F) {
 struct Row {
     std::string name;
     std::int64_t optimum;
-    std::int32_t random;
-    std::int32_t vnd;
-    std::array<std::int32_t, 3> vns;
+    std::int64_t random;
+    std::int64_t vnd;
+    std::array<std::int64_t, 3> vns;
     std::string timed; // F after the 20-second budget, first instance only
     bool optimum_overfull;
     bool vns_overfull;
@@ -126,21 +126,23 @@ void print_table(const std::vector<Row>& rows) {
                 "random", "VND", "VNS 1k", "VNS 10k", "VNS 100k", "VNS 20s", "gap %", "found at s",
                 "at cycle", "overfull");
     for (const Row& r : rows) {
-        std::printf("%-10s %8lld %9d %6d %8d %8d %8d %8s %7s %11.4f %9lld  %s\n", r.name.c_str(),
-                    static_cast<long long>(r.optimum), r.random, r.vnd, r.vns[0], r.vns[1],
-                    r.vns[2], r.timed.empty() ? "-" : r.timed.c_str(),
+        std::printf("%-10s %8lld %9lld %6lld %8lld %8lld %8lld %8s %7s %11.4f %9lld  %s\n",
+                    r.name.c_str(), static_cast<long long>(r.optimum),
+                    static_cast<long long>(r.random), static_cast<long long>(r.vnd),
+                    static_cast<long long>(r.vns[0]), static_cast<long long>(r.vns[1]),
+                    static_cast<long long>(r.vns[2]), r.timed.empty() ? "-" : r.timed.c_str(),
                     gap(r.optimum, r.vns[2]).c_str(), r.found_at,
                     static_cast<long long>(r.found_in), overfull(r));
     }
 }
 
 // Best F against time on a logarithmic axis, with the optimum as a line.
-void write_svg(const std::string& path, const Run& run, std::int32_t start_F,
+void write_svg(const std::string& path, const Run& run, std::int64_t start_F,
                std::int64_t optimum) {
     constexpr double kWidth = 720, kHeight = 400, kLeft = 70, kRight = 20, kTop = 30, kBottom = 50;
     constexpr double kFirst = -5.0; // 10 microseconds
     const double last = std::log10(kMenuBudget);
-    const double low = std::min<double>(start_F, static_cast<double>(optimum)) - 5;
+    const double low = std::min(static_cast<double>(start_F), static_cast<double>(optimum)) - 5;
     const double high = static_cast<double>(optimum) + 5;
     auto x = [&](double seconds) {
         const double t = std::clamp(std::log10(std::max(seconds, 1e-9)), kFirst, last);
@@ -172,12 +174,12 @@ void write_svg(const std::string& path, const Run& run, std::int32_t start_F,
         << "\" stroke=\"#c33\" stroke-dasharray=\"6 4\"/>\n<text x=\"" << kWidth - 150 << "\" y=\""
         << y(static_cast<double>(optimum)) - 6 << "\" fill=\"#c33\">exact optimum " << optimum
         << "</text>\n<polyline fill=\"none\" stroke=\"#236\" stroke-width=\"2\" points=\"";
-    double F = start_F;
+    auto F = static_cast<double>(start_F);
     svg << x(1e-9) << ',' << y(F);
     for (const VnsProgress& found : run.improvements) {
         svg << ' ' << x(found.seconds) << ',' << y(F) << ' ' << x(found.seconds) << ','
-            << y(found.F);
-        F = found.F;
+            << y(static_cast<double>(found.F));
+        F = static_cast<double>(found.F);
     }
     svg << ' ' << x(kMenuBudget) << ',' << y(F) << "\"/>\n<text x=\"" << kWidth - 150 << "\" y=\""
         << y(F) + 18 << "\" fill=\"#236\">VNS best " << F << "</text>\n</svg>\n";

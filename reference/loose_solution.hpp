@@ -13,8 +13,8 @@ struct LooseSolution {
         : quantities(s.quantities()), W(s.weight()), F(s.objective()) {}
 
     Quantities quantities;
-    std::int32_t W;
-    std::int32_t F;
+    std::int64_t W;
+    std::int64_t F;
 };
 
 } // namespace knapsack::reference

@@ -10,61 +10,61 @@ namespace {
 // The instance as plain arrays, with the penalty worked out here.
 struct Problem {
     int n;
-    std::int32_t capacity;
-    const std::int32_t* w;
-    const std::int32_t* p;
-    const std::int32_t* l;
-    std::int32_t penalty;
+    std::int64_t capacity;
+    const std::int64_t* w;
+    const std::int64_t* p;
+    const std::int64_t* l;
+    std::int64_t penalty;
 };
 
 Problem problem_of(const Instance& instance) {
     Problem problem{instance.item_count,     instance.capacity,      instance.weights.data(),
                     instance.profits.data(), instance.limits.data(), 0};
-    long long heaviest = 0;
+    std::int64_t heaviest = 0;
     for (int i = 0; i < problem.n; ++i) {
-        heaviest += static_cast<long long>(problem.w[i]) * problem.l[i];
+        heaviest += problem.w[i] * problem.l[i];
     }
-    problem.penalty = static_cast<std::int32_t>(heaviest);
+    problem.penalty = heaviest;
     return problem;
 }
 
-std::int32_t total_weight(const Problem& problem, const std::int32_t* s) {
-    long long W = 0;
+std::int64_t total_weight(const Problem& problem, const std::int64_t* s) {
+    std::int64_t W = 0;
     for (int i = 0; i < problem.n; ++i) {
-        W += static_cast<long long>(problem.w[i]) * s[i];
+        W += problem.w[i] * s[i];
     }
-    return static_cast<std::int32_t>(W);
+    return W;
 }
 
-std::int32_t infeasibility(std::int32_t W, std::int32_t capacity) {
+std::int64_t infeasibility(std::int64_t W, std::int64_t capacity) {
     return W - capacity > 0 ? W - capacity : 0;
 }
 
-std::int32_t objective(const Problem& problem, const std::int32_t* s, std::int32_t inf) {
-    long long F = 0;
+std::int64_t objective(const Problem& problem, const std::int64_t* s, std::int64_t inf) {
+    std::int64_t F = 0;
     for (int i = 0; i < problem.n; ++i) {
         if (s[i] != 0) {
-            F += static_cast<long long>(problem.p[i]) * s[i];
+            F += problem.p[i] * s[i];
         }
     }
-    return static_cast<std::int32_t>(F - static_cast<long long>(inf) * problem.penalty);
+    return F - inf * problem.penalty;
 }
 
-std::int32_t value(const Problem& problem, const std::int32_t* s, std::int32_t W) {
+std::int64_t value(const Problem& problem, const std::int64_t* s, std::int64_t W) {
     return objective(problem, s, infeasibility(W, problem.capacity));
 }
 
-std::int32_t change_quantity(const Problem& problem, std::int32_t* s, int i, std::int32_t delta) {
+std::int64_t change_quantity(const Problem& problem, std::int64_t* s, int i, std::int64_t delta) {
     if (delta > 0) {
-        if (static_cast<long long>(s[i]) + delta > problem.l[i]) {
+        if (s[i] + delta > problem.l[i]) {
             s[i] = problem.l[i];
             return 0;
         }
         s[i] += delta;
         return delta;
     }
-    if (static_cast<long long>(s[i]) + delta < 0) {
-        const std::int32_t removed = -s[i];
+    if (s[i] + delta < 0) {
+        const std::int64_t removed = -s[i];
         s[i] = 0;
         return removed;
     }
@@ -72,30 +72,30 @@ std::int32_t change_quantity(const Problem& problem, std::int32_t* s, int i, std
     return delta;
 }
 
-long long random_below(Rng& rng, long long k) {
+std::int64_t random_below(Rng& rng, std::int64_t k) {
     if (k == 0) {
         return 0;
     }
-    return static_cast<long long>(rng()) % k;
+    return static_cast<std::int64_t>(rng()) % k;
 }
 
-void print_block_body(std::FILE* out, std::int32_t F, std::int32_t W, std::int32_t capacity) {
-    std::fprintf(out, "Funcao objetivo: %d\n", F);
-    std::fprintf(out, "Peso da mochila: %d    Inviabilidade = %d \n", W,
-                 infeasibility(W, capacity));
+void print_block_body(std::FILE* out, std::int64_t F, std::int64_t W, std::int64_t capacity) {
+    std::fprintf(out, "Funcao objetivo: %lld\n", static_cast<long long>(F));
+    std::fprintf(out, "Peso da mochila: %lld    Inviabilidade = %lld \n", static_cast<long long>(W),
+                 static_cast<long long>(infeasibility(W, capacity)));
     std::fprintf(out, "-------------------------------------------------\n");
 }
 
-void print_block(std::FILE* out, const char* title, std::int32_t F, std::int32_t W,
-                 std::int32_t capacity) {
+void print_block(std::FILE* out, const char* title, std::int64_t F, std::int64_t W,
+                 std::int64_t capacity) {
     std::fprintf(out, "-------------------------------------------------\n");
     std::fprintf(out, "%s", title);
     print_block_body(out, F, W, capacity);
 }
 
 // Both searches keep their working copy only when it is strictly better.
-void keep_if_better(const std::vector<std::int32_t>& copy, std::int32_t cw, std::int32_t cf,
-                    std::int32_t* solution, std::int32_t& W, std::int32_t& F, int& k) {
+void keep_if_better(const std::vector<std::int64_t>& copy, std::int64_t cw, std::int64_t cf,
+                    std::int64_t* solution, std::int64_t& W, std::int64_t& F, int& k) {
     if (F < cf) {
         for (std::size_t i = 0; i < copy.size(); ++i) {
             solution[i] = copy[i];
@@ -115,16 +115,17 @@ long long clock_ms() {
 
 } // namespace
 
-void print_solution_table(std::FILE* out, const std::int32_t* solution, const std::int32_t* weights,
+void print_solution_table(std::FILE* out, const std::int64_t* solution, const std::int64_t* weights,
                           int count) {
     std::fprintf(out, " [s]  |  [w] \n");
     for (int i = 0; i < count; ++i) {
-        std::fprintf(out, " [%d]  |  [%d]\n", solution[i], weights[i]);
+        std::fprintf(out, " [%lld]  |  [%lld]\n", static_cast<long long>(solution[i]),
+                     static_cast<long long>(weights[i]));
     }
 }
 
-void descent_1opt(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-                  std::int32_t& F, double scan_fraction) {
+void descent_1opt(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+                  std::int64_t& F, double scan_fraction) {
     const Problem problem = problem_of(instance);
     int m = static_cast<int>(problem.n * scan_fraction);
     if (m <= 0) {
@@ -132,14 +133,14 @@ void descent_1opt(std::FILE* out, const Instance& instance, std::int32_t* soluti
     }
     bool improved = true;
     while (improved) {
-        std::int32_t best_gain = 0;
+        std::int64_t best_gain = 0;
         int best_item = 0;
-        std::int32_t best_change = 0;
+        std::int64_t best_change = 0;
         for (int i = 0; i < m; ++i) {
-            const std::int32_t g = change_quantity(problem, solution, i, +1);
+            const std::int64_t g = change_quantity(problem, solution, i, +1);
             if (g > 0) {
                 W = total_weight(problem, solution);
-                const std::int32_t gain = value(problem, solution, W) - F;
+                const std::int64_t gain = value(problem, solution, W) - F;
                 if (gain > best_gain) {
                     best_gain = gain;
                     best_item = i;
@@ -150,12 +151,12 @@ void descent_1opt(std::FILE* out, const Instance& instance, std::int32_t* soluti
             W = total_weight(problem, solution);
         }
         for (int i = 0; i < m; ++i) {
-            const std::int32_t g = change_quantity(problem, solution, i, -1);
+            const std::int64_t g = change_quantity(problem, solution, i, -1);
             if (g >= 0) {
                 continue;
             }
             W = total_weight(problem, solution);
-            const std::int32_t gain = value(problem, solution, W) - F;
+            const std::int64_t gain = value(problem, solution, W) - F;
             if (gain > best_gain) {
                 best_gain = gain;
                 best_item = i;
@@ -175,27 +176,27 @@ void descent_1opt(std::FILE* out, const Instance& instance, std::int32_t* soluti
                 problem.capacity);
 }
 
-void descent_2opt(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-                  std::int32_t& F) {
+void descent_2opt(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+                  std::int64_t& F) {
     const Problem problem = problem_of(instance);
     const int n = problem.n;
     bool improved = true;
     while (improved) {
-        std::int32_t best_gain = -2147483647;
+        std::int64_t best_gain = -9223372036854775807LL;
         int best_i = 0;
         int best_j = 0;
         for (int i = 0; i <= n - 2; ++i) {
-            const std::int32_t r = change_quantity(problem, solution, i, -1);
+            const std::int64_t r = change_quantity(problem, solution, i, -1);
             if (r >= 0) {
                 continue;
             }
             for (int j = i + 1; j <= n - 1; ++j) {
-                const std::int32_t a = change_quantity(problem, solution, j, +1);
+                const std::int64_t a = change_quantity(problem, solution, j, +1);
                 if (a <= 0) {
                     continue;
                 }
                 W = total_weight(problem, solution);
-                const std::int32_t gain = value(problem, solution, W) - F;
+                const std::int64_t gain = value(problem, solution, W) - F;
                 if (gain > best_gain) {
                     best_gain = gain;
                     best_i = i;
@@ -219,12 +220,12 @@ void descent_2opt(std::FILE* out, const Instance& instance, std::int32_t* soluti
                 problem.capacity);
 }
 
-void vnd(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-         std::int32_t& F) {
+void vnd(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+         std::int64_t& F) {
     const int n = instance.item_count;
-    std::vector<std::int32_t> copy(solution, solution + n);
-    std::int32_t cw = W;
-    std::int32_t cf = F;
+    std::vector<std::int64_t> copy(solution, solution + n);
+    std::int64_t cw = W;
+    std::int64_t cf = F;
     int k = 1;
     while (k == 1 || k == 2) {
         if (k == 1) {
@@ -239,10 +240,10 @@ void vnd(std::FILE* out, const Instance& instance, std::int32_t* solution, std::
     print_solution_table(out, solution, instance.weights.data(), n);
 }
 
-void shake_single(const Instance& instance, std::int32_t* copy, std::int32_t& cw, std::int32_t& cf,
+void shake_single(const Instance& instance, std::int64_t* copy, std::int64_t& cw, std::int64_t& cf,
                   Rng& rng) {
     const Problem problem = problem_of(instance);
-    std::int32_t d = static_cast<std::int32_t>(random_below(rng, 2));
+    std::int64_t d = random_below(rng, 2);
     if (d == 0) {
         d = -1;
     }
@@ -252,7 +253,7 @@ void shake_single(const Instance& instance, std::int32_t* copy, std::int32_t& cw
     cf = value(problem, copy, cw);
 }
 
-void shake_pair(const Instance& instance, std::int32_t* copy, std::int32_t& cw, std::int32_t& cf,
+void shake_pair(const Instance& instance, std::int64_t* copy, std::int64_t& cw, std::int64_t& cf,
                 Rng& rng) {
     const Problem problem = problem_of(instance);
     const int a = static_cast<int>(random_below(rng, problem.n));
@@ -260,16 +261,16 @@ void shake_pair(const Instance& instance, std::int32_t* copy, std::int32_t& cw, 
     while (b == a) {
         b = static_cast<int>(random_below(rng, problem.n));
     }
-    const std::int32_t r = change_quantity(problem, copy, a, -1);
+    const std::int64_t r = change_quantity(problem, copy, a, -1);
     change_quantity(problem, copy, b, r);
     cw = total_weight(problem, copy);
     cf = value(problem, copy, cw);
 }
 
-void vns(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-         std::int32_t& F, Rng& rng, double time_budget, long long max_cycles) {
+void vns(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+         std::int64_t& F, Rng& rng, double time_budget, long long max_cycles) {
     const int n = instance.item_count;
-    std::vector<std::int32_t> copy(static_cast<std::size_t>(n));
+    std::vector<std::int64_t> copy(static_cast<std::size_t>(n));
     const long long start = clock_ms();
     long long last = start;
     long long cycles = 0;
@@ -280,8 +281,8 @@ void vns(std::FILE* out, const Instance& instance, std::int32_t* solution, std::
             for (int i = 0; i < n; ++i) {
                 copy[static_cast<std::size_t>(i)] = solution[i];
             }
-            std::int32_t cw = W;
-            std::int32_t cf = F;
+            std::int64_t cw = W;
+            std::int64_t cf = F;
             if (k == 1) {
                 shake_single(instance, copy.data(), cw, cf, rng);
             } else {
@@ -307,7 +308,7 @@ void vns(std::FILE* out, const Instance& instance, std::int32_t* solution, std::
 namespace {
 
 // Reads up to 50 integers with fscanf; false when the file cannot be opened.
-bool read_values(std::FILE* out, const char* path, std::vector<std::int32_t>& values) {
+bool read_values(std::FILE* out, const char* path, std::vector<std::int64_t>& values) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         std::fprintf(out, "O Arquivo %s nao pode ser aberto.\n", path);
@@ -326,10 +327,10 @@ bool read_values(std::FILE* out, const char* path, std::vector<std::int32_t>& va
 int run_program(std::FILE* in, std::FILE* out, long long max_cycles) {
     Rng rng(1000);
     const int n = 50;
-    std::vector<std::int32_t> solution(n);
-    std::vector<std::int32_t> weights(n, 0);
-    std::vector<std::int32_t> profits(n, 0);
-    std::vector<std::int32_t> limits(n, 0);
+    std::vector<std::int64_t> solution(n);
+    std::vector<std::int64_t> weights(n, 0);
+    std::vector<std::int64_t> profits(n, 0);
+    std::vector<std::int64_t> limits(n, 0);
     if (!read_values(out, "peso50.txt", weights) || !read_values(out, "beneficio50.txt", profits) ||
         !read_values(out, "limite50.txt", limits)) {
         return 1;
@@ -342,8 +343,8 @@ int run_program(std::FILE* in, std::FILE* out, long long max_cycles) {
     instance.limits = limits;
     const Problem problem = problem_of(instance);
     instance.penalty = problem.penalty;
-    std::int32_t W = 0;
-    std::int32_t F = 0;
+    std::int64_t W = 0;
+    std::int64_t F = 0;
     bool have_solution = false;
     for (;;) {
         int choice = 0;
@@ -363,16 +364,17 @@ int run_program(std::FILE* in, std::FILE* out, long long max_cycles) {
         }
         if (choice == 1) {
             for (int i = 0; i < n; ++i) {
-                solution[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(random_below(
-                    rng, static_cast<long long>(limits[static_cast<std::size_t>(i)]) + 1));
+                solution[static_cast<std::size_t>(i)] =
+                    random_below(rng, limits[static_cast<std::size_t>(i)] + 1);
             }
             std::fprintf(out, "Solucao aleatoria:\n");
             print_solution_table(out, solution.data(), weights.data(), n);
             W = total_weight(problem, solution.data());
-            const std::int32_t inf = infeasibility(W, problem.capacity);
+            const std::int64_t inf = infeasibility(W, problem.capacity);
             F = objective(problem, solution.data(), inf);
-            std::fprintf(out, "funcao objetivo = %3d \n", F);
-            std::fprintf(out, "peso dos objetos = %2d inviabilidade = %d \n", W, inf);
+            std::fprintf(out, "funcao objetivo = %3lld \n", static_cast<long long>(F));
+            std::fprintf(out, "peso dos objetos = %2lld inviabilidade = %lld \n",
+                         static_cast<long long>(W), static_cast<long long>(inf));
             have_solution = true;
         } else if (!have_solution) {
             std::fprintf(out, "\n ----- Gere uma solucao inicial ------\n");

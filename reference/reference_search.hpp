@@ -16,22 +16,22 @@
 
 namespace knapsack::reference {
 
-void print_solution_table(std::FILE* out, const std::int32_t* solution, const std::int32_t* weights,
+void print_solution_table(std::FILE* out, const std::int64_t* solution, const std::int64_t* weights,
                           int count);
-void descent_1opt(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-                  std::int32_t& F, double scan_fraction);
-void descent_2opt(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-                  std::int32_t& F);
-void vnd(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-         std::int32_t& F);
-void shake_single(const Instance& instance, std::int32_t* copy, std::int32_t& cw, std::int32_t& cf,
+void descent_1opt(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+                  std::int64_t& F, double scan_fraction);
+void descent_2opt(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+                  std::int64_t& F);
+void vnd(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+         std::int64_t& F);
+void shake_single(const Instance& instance, std::int64_t* copy, std::int64_t& cw, std::int64_t& cf,
                   Rng& rng);
-void shake_pair(const Instance& instance, std::int32_t* copy, std::int32_t& cw, std::int32_t& cf,
+void shake_pair(const Instance& instance, std::int64_t* copy, std::int64_t& cw, std::int64_t& cf,
                 Rng& rng);
 // Runs for time_budget seconds or, when max_cycles is not negative, for that
 // many cycles instead; the final title names whichever it was.
-void vns(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-         std::int32_t& F, Rng& rng, double time_budget, long long max_cycles);
+void vns(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
+         std::int64_t& F, Rng& rng, double time_budget, long long max_cycles);
 
 // The whole program, reading the instance files and the choices with scanf:
 // for well-formed input only. Option 3 runs for 20 seconds or, when

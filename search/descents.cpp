@@ -88,11 +88,11 @@ void descent_2opt(Solution& solution, Output& out) {
     const int n = instance.item_count;
     for (;;) {
         const Totals totals = solution.totals();
-        // The least gain is the most negative 32-bit objective difference
-        // rather than 0, but only a positive gain is ever applied, so the
-        // transfers made are those of a start at 0. The first pair in loop
-        // order (lowest giver, then lowest receiver) wins a tie.
-        BestMove<TransferUnit> best(solution, -std::numeric_limits<std::int32_t>::max());
+        // The least gain is below every gain rather than 0, but only a
+        // positive gain is ever applied, so the transfers made are those of a
+        // start at 0. The first pair in loop order (lowest giver, then lowest
+        // receiver) wins a tie.
+        BestMove<TransferUnit> best(solution, std::numeric_limits<std::int64_t>::min());
         for (int i = 0; i + 1 < n; ++i) {
             if (!TransferUnit::can_give(solution, i)) {
                 continue; // no transfer starts here

@@ -71,7 +71,7 @@ TEST(OneUnitDescent, EmptyScanChangesNothingButStillReports) {
 
 TEST(OneUnitDescent, ItemsPastTheScanAreNeverTouched) {
     // Items 40..49 are the only ones worth adding; the first 40 are at their best.
-    std::vector<std::int32_t> weights(50, 1), profits(50, 1), limits(50, 1);
+    std::vector<std::int64_t> weights(50, 1), profits(50, 1), limits(50, 1);
     for (int i = 0; i < 40; ++i) {
         profits[static_cast<std::size_t>(i)] = -1;
     }
@@ -105,7 +105,7 @@ TEST(UnitTransferDescent, WorkedExamplesHaveNoImprovingTransfer) {
 }
 
 TEST(UnitTransferDescent, TransfersGoOnlyToHigherItems) {
-    std::vector<std::int32_t> ones(6, 1);
+    std::vector<std::int64_t> ones(6, 1);
     const Instance up = make_instance(ones, {1, 1, 10, 1, 1, 1}, ones, 10);
     // From item 5 to item 2 would gain 9, but it is the wrong direction.
     EXPECT_EQ(unit_transfer(up, {0, 0, 0, 0, 0, 1}).solution.quantities(),

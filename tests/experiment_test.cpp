@@ -46,15 +46,15 @@ TEST(InstanceClasses, EachFollowsItsDefinition) {
         EXPECT_EQ(generate_class_instance(c, 7).profits, inst.profits) << "the same for a seed";
         EXPECT_NE(generate_class_instance(c, 8).weights, inst.weights);
         for (std::size_t i = 0; i < inst.weights.size(); ++i) {
-            const std::int32_t w = inst.weights[i];
-            const std::int32_t p = inst.profits[i];
+            const std::int64_t w = inst.weights[i];
+            const std::int64_t p = inst.profits[i];
             EXPECT_TRUE(inst.limits[i] >= 1 && inst.limits[i] <= 5);
             switch (c) {
             case InstanceClass::uncorrelated:
                 EXPECT_TRUE(w >= 1 && w <= 20 && p >= 1 && p <= 20);
                 break;
             case InstanceClass::weakly_correlated:
-                EXPECT_TRUE(p >= std::max(1, w - 2) && p <= w + 2);
+                EXPECT_TRUE(p >= std::max<std::int64_t>(1, w - 2) && p <= w + 2);
                 break;
             case InstanceClass::strongly_correlated:
                 EXPECT_EQ(p, w + 2);
@@ -74,7 +74,7 @@ TEST(InstanceClasses, EachFollowsItsDefinition) {
     }
     EXPECT_FALSE(class_named("correlated"));
     // The almost strongly correlated profits spread both ways around w + 2.
-    std::set<int> spread;
+    std::set<std::int64_t> spread;
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
         const Instance inst =
             generate_class_instance(InstanceClass::almost_strongly_correlated, seed);
@@ -82,16 +82,16 @@ TEST(InstanceClasses, EachFollowsItsDefinition) {
             spread.insert(inst.profits[i] - inst.weights[i]);
         }
     }
-    EXPECT_EQ(spread, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(spread, (std::set<std::int64_t>{1, 2, 3}));
 }
 
 // The optimum every gap is measured against counts overfull solutions: here
 // 150 units of a weight-1 item worth 1000 beat the 100 that fit, whatever
 // the 50 units of excess cost, and the weightless rest adds nothing.
 TEST(Experiment, TheOptimumIsTheBestObjectiveOverfullOrNot) {
-    std::vector<std::int32_t> weights(50, 1);
-    std::vector<std::int32_t> profits(50, 0);
-    std::vector<std::int32_t> limits(50, 1);
+    std::vector<std::int64_t> weights(50, 1);
+    std::vector<std::int64_t> profits(50, 0);
+    std::vector<std::int64_t> limits(50, 1);
     profits[0] = 1000;
     limits[0] = 150;
     const Instance rewarding = make_instance(weights, profits, limits, 100);

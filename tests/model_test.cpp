@@ -90,7 +90,7 @@ TEST(RunningTotals, FollowEveryClampedChange) {
 }
 
 TEST(ChangeQuantity, ClampsAtBothBoundsAndUndoes) {
-    const std::vector<std::int32_t> limits{2, 0, 5};
+    const std::vector<std::int64_t> limits{2, 0, 5};
     Quantities s{2, 0, 3};
     EXPECT_EQ(change_quantity(s, 0, +1, limits), 0) << "at its limit";
     EXPECT_EQ(s[0], 2);
@@ -102,7 +102,7 @@ TEST(ChangeQuantity, ClampsAtBothBoundsAndUndoes) {
     EXPECT_EQ(change_quantity(s, 2, +1, limits), 1);
     EXPECT_EQ(s[2], 3);
     // A removal past zero reports what it really took, so undoing restores;
-    const std::int32_t taken = change_quantity(s, 2, -7, limits);
+    const std::int64_t taken = change_quantity(s, 2, -7, limits);
     EXPECT_EQ(taken, -3);
     EXPECT_EQ(s[2], 0);
     EXPECT_EQ(change_quantity(s, 2, -taken, limits), 3);
@@ -113,10 +113,10 @@ TEST(ChangeQuantity, ClampsAtBothBoundsAndUndoes) {
 }
 
 TEST(ChangeQuantity, HugeLimitDoesNotOverflow) {
-    const std::vector<std::int32_t> limits{INT32_MAX};
-    Quantities s{INT32_MAX};
+    const std::vector<std::int64_t> limits{INT64_MAX - 1};
+    Quantities s{INT64_MAX - 1};
     EXPECT_EQ(change_quantity(s, 0, +1, limits), 0);
-    EXPECT_EQ(s[0], INT32_MAX);
+    EXPECT_EQ(s[0], INT64_MAX - 1);
     EXPECT_EQ(change_quantity(s, 0, -1, limits), -1);
     EXPECT_EQ(change_quantity(s, 0, +1, limits), 1);
 }
@@ -141,7 +141,7 @@ TEST(RandomDraws, ModuloOfTheNextOutput) {
 }
 
 TEST(RandomSolution, OneDrawPerItemWithinLimits) {
-    const std::vector<std::int32_t> limits{0, 5, 1, INT32_MAX, 3};
+    const std::vector<std::int64_t> limits{0, 5, 1, INT64_MAX - 1, 3};
     const Instance inst = make_instance({1, 1, 1, 0, 1}, {1, 1, 1, 0, 1}, limits, 10);
     Rng a(7);
     const Solution s = random_solution(a, inst);

@@ -49,7 +49,7 @@ template <> struct rc::Arbitrary<knapsack::Case> {
             });
             return gen::apply(
                 [](const std::vector<std::tuple<int, int, int, int>>& all, int c) {
-                    std::vector<std::int32_t> w, p, l, q;
+                    std::vector<std::int64_t> w, p, l, q;
                     for (const auto& [weight, profit, limit, quantity] : all) {
                         w.push_back(weight), p.push_back(profit), l.push_back(limit);
                         q.push_back(quantity);
@@ -127,7 +127,7 @@ RC_GTEST_PROP(SearchProperties, VnsMatchesTheReferenceAndOnlyEverRaisesF,
     Rng fast_rng(seed);
     Rng slow_rng(seed);
     struct Rising : VnsObserver {
-        std::int32_t last_F = 0;
+        std::int64_t last_F = 0;
         bool rose = true;
         void improved(const VnsProgress& found) override {
             rose = rose && found.F > last_F;

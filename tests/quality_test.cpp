@@ -51,14 +51,14 @@ Best brute_force(const Instance& inst) {
 Instance small_instance(std::uint32_t seed) {
     Rng rng(seed);
     const int n = 1 + static_cast<int>(random_below(rng, 5));
-    std::vector<std::int32_t> w, p, l;
+    std::vector<std::int64_t> w, p, l;
     for (int i = 0; i < n; ++i) {
-        w.push_back(static_cast<std::int32_t>(random_below(rng, 4)));
-        l.push_back(static_cast<std::int32_t>(random_below(rng, 5)));
+        w.push_back(static_cast<std::int64_t>(random_below(rng, 4)));
+        l.push_back(static_cast<std::int64_t>(random_below(rng, 5)));
         const bool precious = random_below(rng, 3) == 0;
-        p.push_back(static_cast<std::int32_t>(random_below(rng, precious ? 90 : 16)) - 5);
+        p.push_back(static_cast<std::int64_t>(random_below(rng, precious ? 90 : 16)) - 5);
     }
-    return make_instance(w, p, l, static_cast<std::int32_t>(random_below(rng, 14)));
+    return make_instance(w, p, l, static_cast<std::int64_t>(random_below(rng, 14)));
 }
 
 TEST(ExactOptimum, EqualsBruteForceWhetherOverfillingPaysOrNot) {

@@ -24,7 +24,7 @@ using testing::CapturedOutput;
 const std::string kRule = "-------------------------------------------------\n";
 
 // One item of weight 1 and profit 1, of which a solution may hold up to `units`.
-Instance ones(std::int32_t units, std::int32_t capacity) {
+Instance ones(std::int64_t units, std::int64_t capacity) {
     return make_instance({1}, {1}, {units}, capacity);
 }
 
@@ -80,7 +80,7 @@ TEST(SolutionTable, QuantityFirstOneLinePerItem) {
 }
 
 TEST(SolutionTable, FiftyItemsMakeFiftyOneLines) {
-    const std::vector<std::int32_t> v(50, 1);
+    const std::vector<std::int64_t> v(50, 1);
     const Instance inst = make_instance(v, v, v, 100);
     CapturedOutput c;
     print_solution_table(c.out(), Solution(inst, v));

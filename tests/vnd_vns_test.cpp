@@ -74,7 +74,7 @@ TEST(Shakes, SingleDrawsDirectionThenItem) {
         Solution s(inst, {1, 1, 1, 1});
         const Shaken shaken = shake_single(s, rng);
         EXPECT_EQ(as_said({1, 1, 1, 1}, shaken), s.quantities());
-        const std::int32_t d = mirror() % 2 == 0 ? -1 : +1;
+        const std::int64_t d = mirror() % 2 == 0 ? -1 : +1;
         const auto i = static_cast<std::size_t>(mirror() % 4);
         Quantities expected{1, 1, 1, 1};
         expected[i] += d;
@@ -111,7 +111,7 @@ TEST(Shakes, PairTakesAUnitFromBothOrNothing) {
         Quantities expected = start;
         if (expected[a] > 0) {
             --expected[a];
-            expected[b] = std::max(0, expected[b] - 1);
+            expected[b] = std::max<std::int64_t>(0, expected[b] - 1);
         }
         EXPECT_EQ(s.quantities(), expected) << a << ' ' << b;
         EXPECT_TRUE(describes(s));
@@ -196,12 +196,12 @@ TEST(TraceMemo, ReplaysOnlyShakesOfTheSameIncumbentThatDidNotBeatIt) {
 // item, so that every pair of items makes a start, and it is the optimum, so
 // that none of them beats it.
 TEST(TraceMemo, KeepsTheStartsOfAShippedSizeIncumbent) {
-    std::vector<std::int32_t> profits;
+    std::vector<std::int64_t> profits;
     for (int i = 0; i < kItemCount; ++i) {
         profits.push_back(1 + i % 7);
     }
-    const Instance inst = make_instance(std::vector<std::int32_t>(kItemCount, 1), profits,
-                                        std::vector<std::int32_t>(kItemCount, 2), kCapacity);
+    const Instance inst = make_instance(std::vector<std::int64_t>(kItemCount, 1), profits,
+                                        std::vector<std::int64_t>(kItemCount, 2), kCapacity);
     const Solution incumbent(inst, Quantities(kItemCount, 2));
     std::vector<Start> starts;
     for (int a = 0; a < inst.item_count; ++a) {

@@ -1,7 +1,9 @@
 #include "web/page_bridge.hpp"
 
+#include <algorithm>
 #include <emscripten.h>
 #include <optional>
+#include <vector>
 
 // clang-format off
 EM_JS(int, js_wants_every_byte, (), {
@@ -100,10 +102,19 @@ void instance_refused(const LoadError& error) {
                         at ? static_cast<double>(at->offset) : 0.0);
 }
 
-void solution_found(int method, std::int32_t objective, std::int32_t weight, std::int32_t excess,
-                    std::span<const std::int32_t> quantities,
-                    std::span<const std::int32_t> weights) {
-    js_solution_found(method, objective, weight, excess, quantities.data(), weights.data(),
+void solution_found(int method, std::int64_t objective, std::int64_t weight, std::int64_t excess,
+                    std::span<const std::int64_t> quantities,
+                    std::span<const std::int64_t> weights) {
+    // The page's instance passed the console's loader, which holds every
+    // value and sum to 32 bits: the page reads them as such.
+    const auto narrow = [](std::span<const std::int64_t> values) {
+        std::vector<int> narrowed(values.size());
+        std::transform(values.begin(), values.end(), narrowed.begin(),
+                       [](std::int64_t value) { return static_cast<int>(value); });
+        return narrowed;
+    };
+    js_solution_found(method, static_cast<int>(objective), static_cast<int>(weight),
+                      static_cast<int>(excess), narrow(quantities).data(), narrow(weights).data(),
                       static_cast<int>(quantities.size()));
 }
 

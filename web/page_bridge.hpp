@@ -30,9 +30,9 @@ void instance_loaded(std::int64_t optimum);
 void instance_refused(const LoadError& error);
 // Option `method` (1, 2 or 3) ended with this current solution; `weights`
 // are the items', for the quantities to be read beside them.
-void solution_found(int method, std::int32_t objective, std::int32_t weight, std::int32_t excess,
-                    std::span<const std::int32_t> quantities,
-                    std::span<const std::int32_t> weights);
+void solution_found(int method, std::int64_t objective, std::int64_t weight, std::int64_t excess,
+                    std::span<const std::int64_t> quantities,
+                    std::span<const std::int64_t> weights);
 // Milliseconds on the page's steady clock.
 double now_ms();
 // The program is done, with this exit status.
