@@ -4,7 +4,7 @@
 //   build/release/bench/experiment_bench --benchmark_repetitions=3
 //   --benchmark_report_aggregates_only=true
 #include "quality/experiment.hpp"
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // Argument 0: trace discarded; 1: trace formatted into memory. The reference_*
 // cases run the plain transcription (full recomputation, fprintf) for the ratio.
 #include "loose_solution.hpp"
-#include "quality/instance_generator.hpp"
+#include "instances/instance_generator.hpp"
 #include "quality/starts.hpp"
 #include "reference_search.hpp"
 #include "reference_sink.hpp"

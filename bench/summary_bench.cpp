@@ -4,7 +4,7 @@
 //   build/release/bench/summary_bench --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only=true
 #include "quality/experiment_summary.hpp"
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 
 #include <benchmark/benchmark.h>
 #include <random>

@@ -11,7 +11,7 @@
 #include "platform/status_line.hpp"
 #include "platform/worker_threads.hpp"
 #include "quality/experiment.hpp"
-#include "quality/instance_files.hpp"
+#include "instances/instance_files.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "experiment/ioh_files.hpp"
 
 #include "quality/trajectories.hpp"
-#include "quality/whole_file.hpp"
+#include "platform/whole_file.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 #include "quality/variant.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "experiment/output_paths.hpp"
 
-#include "quality/whole_file.hpp"
+#include "platform/whole_file.hpp"
 
 #include <cerrno>
 #include <cstring>

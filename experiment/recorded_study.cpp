@@ -6,7 +6,7 @@
 #include "experiment/with_progress.hpp"
 #include "platform/fnv1a.hpp"
 #include "platform/raw_io.hpp"
-#include "quality/whole_file.hpp"
+#include "platform/whole_file.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "quality/experiment_svg.hpp"
 #include "quality/study_comparison.hpp"
 #include "quality/trajectories.hpp"
-#include "quality/whole_file.hpp"
+#include "platform/whole_file.hpp"
 
 #include <cerrno>
 #include <functional>

@@ -6,8 +6,8 @@
 // is quick.
 #include "menu/interactive_menu.hpp"
 #include "menu/menu_input.hpp"
-#include "quality/instance_files.hpp"
-#include "quality/instance_generator.hpp"
+#include "instances/instance_files.hpp"
+#include "instances/instance_generator.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "model/random.hpp"
 #include "platform/fnv1a.hpp"
 #include "platform/worker_threads.hpp"
-#include "quality/exact_optimum.hpp"
+#include "instances/exact_optimum.hpp"
 #include "report/output.hpp"
 #include "search/vnd.hpp"
 

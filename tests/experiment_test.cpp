@@ -2,7 +2,7 @@
 #include "quality/experiment.hpp"
 #include "quality/experiment_summary.hpp"
 #include "quality/experiment_svg.hpp"
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 #include "quality/statistics.hpp"
 #include "quality/trajectories.hpp"
 #include "test_support.hpp"

@@ -1,6 +1,6 @@
 // The IOHprofiler files, read back as the analyser reads them.
 #include "experiment/ioh_files.hpp"
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 #include "support/text.hpp"
 
 #include <algorithm>

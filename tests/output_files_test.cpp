@@ -1,7 +1,7 @@
 // Files written whole, and what the program may and may not replace.
 #include "platform/available_cpus.hpp"
 #include "platform/worker_threads.hpp"
-#include "quality/whole_file.hpp"
+#include "platform/whole_file.hpp"
 #include "support/run_process.hpp"
 
 #include <atomic>

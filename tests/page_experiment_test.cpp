@@ -1,5 +1,5 @@
 #include "experiment/variant_option.hpp"
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 #include "web/page_experiment.hpp"
 
 #include <cmath>

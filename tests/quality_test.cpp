@@ -1,8 +1,8 @@
 #include "model/loader.hpp"
 #include "model/random.hpp"
 #include "model/solution.hpp"
-#include "quality/exact_optimum.hpp"
-#include "quality/instance_generator.hpp"
+#include "instances/exact_optimum.hpp"
+#include "instances/instance_generator.hpp"
 #include "search/vns.hpp"
 #include "support/run_process.hpp"
 

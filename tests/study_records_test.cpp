@@ -4,7 +4,7 @@
 #include "experiment/records_file.hpp"
 #include "experiment/records_format.hpp"
 #include "experiment/shard.hpp"
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 #include "quality/study_tasks.hpp"
 #include "support/run_process.hpp"
 

@@ -1,4 +1,4 @@
-#include "quality/instance_generator.hpp"
+#include "instances/instance_generator.hpp"
 #include "quality/starts.hpp"
 #include "search/shakes.hpp"
 #include "search/trace_memo.hpp"

@@ -7,11 +7,13 @@
 # Nothing in the layers includes the folders beside them, except that the
 # browser's front end and the experiment's use quality/ (the exact optimum,
 # the experiments' runs and statistics), which itself builds only on the
-# layers below the front ends.
+# layers below the front ends; and instances/ (classes, generation, files,
+# the optimum or a bound), which builds on the model alone, serves quality/
+# and the front ends and nothing else.
 #   cmake -DSOURCE_DIR=<repository> -P tools/check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(layers platform model report search menu app web experiment quality)
-set(ranks 0 1 2 3 4 5 5 5 4)
+set(layers platform model report search menu app web experiment quality instances)
+set(ranks 0 1 2 3 4 5 5 5 4 2)
 set(beside reference tests bench fuzz tools)
 set(front_ends app web experiment)
 set(faults "")
@@ -27,6 +29,11 @@ foreach(layer IN LISTS layers)
       list(FIND layers "${folder}" included)
       if(folder STREQUAL "quality" AND NOT layer STREQUAL "quality" AND NOT layer IN_LIST front_ends)
         list(APPEND faults "${file}: \"${path}\" studies the searches; only a front end uses it")
+        continue()
+      endif()
+      if(folder STREQUAL "instances" AND NOT layer MATCHES "^(instances|quality)$"
+          AND NOT layer IN_LIST front_ends)
+        list(APPEND faults "${file}: \"${path}\" holds the studies' instances; only quality/ and a front end use it")
         continue()
       endif()
       list(FIND beside "${folder}" aside)
@@ -52,4 +59,4 @@ if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "Layering broken:\n${text}")
 endif()
-message(STATUS "Layers platform <- model <- report <- search <- menu, quality <- app, web, experiment: every include points downward")
+message(STATUS "Layers platform <- model <- report, instances <- search <- menu, quality <- app, web, experiment: every include points downward")

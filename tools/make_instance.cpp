@@ -1,7 +1,7 @@
 // Writes a generated instance as the three files the program reads:
 //   make_instance SEED DIRECTORY
-#include "quality/instance_files.hpp"
-#include "quality/instance_generator.hpp"
+#include "instances/instance_files.hpp"
+#include "instances/instance_generator.hpp"
 
 #include <cstdlib>
 #include <iostream>

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers="platform model report search menu app experiment quality web"
+layers="platform model report search menu app experiment quality web instances"
 cppcheck_options=(--std=c++20 --language=c++ --enable=warning,style,performance,portability
   --inline-suppr --error-exitcode=1 --quiet --suppress=missingIncludeSystem)
 

@@ -4,7 +4,7 @@
 // web/run_node.mjs.
 #include "menu/interactive_menu.hpp"
 #include "model/loader.hpp"
-#include "quality/exact_optimum.hpp"
+#include "instances/exact_optimum.hpp"
 #include "report/output.hpp"
 #include "report/reports.hpp"
 #include "search/vns.hpp"

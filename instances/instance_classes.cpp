@@ -1,4 +1,4 @@
-#include "quality/instance_classes.hpp"
+#include "instances/instance_classes.hpp"
 
 #include "model/random.hpp"
 

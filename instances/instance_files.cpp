@@ -1,7 +1,7 @@
-#include "quality/instance_files.hpp"
+#include "instances/instance_files.hpp"
 
 #include "model/loader.hpp"
-#include "quality/whole_file.hpp"
+#include "platform/whole_file.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "quality/instance_generator.hpp"
+#include "instances/instance_generator.hpp"
 
 #include "model/random.hpp"
 

@@ -1,4 +1,4 @@
-#include "quality/whole_file.hpp"
+#include "platform/whole_file.hpp"
 
 #include "platform/raw_io.hpp"
 

@@ -1,4 +1,4 @@
-#include "quality/exact_optimum.hpp"
+#include "instances/exact_optimum.hpp"
 
 #include <algorithm>
 #include <limits>
