@@ -5,13 +5,13 @@
 #include "experiment/recorded_study.hpp"
 #include "experiment/study_outputs.hpp"
 #include "experiment/with_progress.hpp"
+#include "instances/instance_files.hpp"
 #include "model/loader.hpp"
 #include "platform/available_cpus.hpp"
 #include "platform/raw_io.hpp"
 #include "platform/status_line.hpp"
 #include "platform/worker_threads.hpp"
 #include "quality/experiment.hpp"
-#include "instances/instance_files.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -82,11 +82,12 @@ std::vector<ExperimentInstance> instances_of(const ExperimentOptions& options) {
     }
     for (const ExperimentOptions::Generated& generated : options.generated) {
         for (int seed = 1; seed <= generated.count; ++seed) {
-            const std::string name(class_name(generated.instance_class));
-            instances.push_back(
-                experiment_instance(name + "-" + std::to_string(seed), name,
-                                    generate_class_instance(generated.instance_class,
-                                                            static_cast<std::uint32_t>(seed))));
+            const auto s = static_cast<std::uint32_t>(seed);
+            instances.push_back(experiment_instance(
+                generated_name(generated.instance_class, s, generated.settings, generated.count),
+                std::string(class_name(generated.instance_class)),
+                generate_class_instance(generated.instance_class, s, generated.settings,
+                                        generated.count)));
         }
     }
     if (options.data.empty() && options.generated.empty()) {
@@ -110,7 +111,8 @@ void refuse_repeated_names(const ExperimentOptions& options) {
     }
     for (const ExperimentOptions::Generated& generated : options.generated) {
         for (int seed = 1; seed <= generated.count; ++seed) {
-            add(std::string(class_name(generated.instance_class)) + "-" + std::to_string(seed));
+            add(generated_name(generated.instance_class, static_cast<std::uint32_t>(seed),
+                               generated.settings, generated.count));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "experiment/options.hpp"
 
+#include "experiment/generate_option.hpp"
 #include "experiment/variant_option.hpp"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace knapsack {
 namespace {
 
 constexpr int kMostRuns = 1'000'000;
-constexpr int kMostGenerated = 10'000;
 constexpr unsigned kMostThreads = 1024;
 constexpr double kMostSeconds = 86'400;
 constexpr std::int64_t kMostCycles = 1'000'000'000'000;
@@ -76,24 +76,6 @@ double seconds_of(std::string_view text) {
                "\"");
     }
     return value;
-}
-
-ExperimentOptions::Generated generated_of(std::string_view text) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string_view::npos) {
-        refuse("--generate espera CLASSE:QUANTIDADE, nao \"" + std::string(text) + "\"");
-    }
-    const std::string_view name = text.substr(0, colon);
-    const std::optional<InstanceClass> instance_class = class_named(name);
-    if (!instance_class) {
-        std::string known;
-        for (const InstanceClass c : kInstanceClasses) {
-            known += (known.empty() ? "" : ", ") + std::string(class_name(c));
-        }
-        refuse("--generate: classe desconhecida \"" + std::string(name) +
-               "\" (as classes: " + known + ")");
-    }
-    return {*instance_class, whole_number("--generate", text.substr(colon + 1), 1, kMostGenerated)};
 }
 
 } // namespace
@@ -159,7 +141,7 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
         } else if (option == "--seconds") {
             options.seconds = seconds_of(value());
         } else if (option == "--cycles") {
-            options.cycles = whole_number<std::int64_t>(option, value(), 1, kMostCycles);
+            options.cycles = whole_number<std::int64_t>(option, value(), 0, kMostCycles);
         } else if (option == "--seed") {
             options.seed = whole_number<std::uint32_t>(option, value(), 0,
                                                        std::numeric_limits<std::uint32_t>::max());
@@ -230,7 +212,7 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
 }
 
 std::string usage() {
-    return "uso: knapsack-experiment [--data PASTA]... [--generate CLASSE:QUANTIDADE]...\n"
+    return "uso: knapsack-experiment [--data PASTA]... [--generate CLASSE:QTD[:CHAVES]]...\n"
            "                           [--write-instances PASTA] [--runs R] [--run K]\n"
            "                           [--seconds S | --cycles C] [--seed N] [--threads T]\n"
            "                           [--csv ARQUIVO] [--svg ARQUIVO] [--tests ARQUIVO]\n"
@@ -262,9 +244,15 @@ std::string help() {
            "mostra, por instancia e metodo, como os resultados se distribuem diante do\n"
            "otimo exato.\n\n"
            "  --data PASTA          uma instancia: os tres arquivos da PASTA (repetivel)\n"
-           "  --generate C:Q        Q instancias geradas da classe C, sementes 1 a Q\n"
+           "  --generate C:Q[:CHAVES]\n"
+           "                        Q instancias geradas da classe C, sementes 1 a Q\n"
            "                        (repetivel); as classes:\n" +
            classes +
+           "                        CHAVES, separadas por virgula: n=ITENS (50), r=R, a\n"
+           "                        faixa dos dados (20), limits=MIN-MAX (1-5) e\n"
+           "                        capacity=FRACAO do peso total (0.5) ou spread (a\n"
+           "                        instancia s de Q: s/(Q+1) do peso total); sem\n"
+           "                        chaves, capacidade 100\n"
            "  --write-instances P   escreve cada instancia gerada em P/NOME, como o\n"
            "                        knapsack as le\n"
            "  --runs R              execucoes por instancia (30)\n"

@@ -17,9 +17,10 @@ struct ExperimentOptions {
     struct Generated {
         InstanceClass instance_class;
         int count;
+        ClassSettings settings{};
     };
     std::vector<std::string> data;      // --data DIR, repeatable
-    std::vector<Generated> generated;   // --generate CLASS:COUNT, repeatable
+    std::vector<Generated> generated;   // --generate CLASS:COUNT[:KEYS], repeatable
     std::string write_instances;        // --write-instances DIR
     int runs = 30;                      // --runs R
     std::optional<int> only_run;        // --run K: that run alone

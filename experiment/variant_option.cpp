@@ -63,8 +63,8 @@ void set(Variant& variant, const std::string& named, const std::string& key,
         std::int64_t cycles = 0;
         const char* end = value.data() + value.size();
         const auto [at, error] = std::from_chars(value.data(), end, cycles);
-        if (error != std::errc() || at != end || cycles < 1 || cycles > kMostCycles) {
-            throw UsageError(named + "cycles espera um numero inteiro de 1 a " +
+        if (error != std::errc() || at != end || cycles < 0 || cycles > kMostCycles) {
+            throw UsageError(named + "cycles espera um numero inteiro de 0 a " +
                              std::to_string(kMostCycles) + as_given);
         }
         variant.stop = VnsStop::after_cycles(cycles);
