@@ -64,11 +64,17 @@ std::vector<IohFile> ioh_files(const std::vector<ExperimentInstance>& instances,
                 "IOHprofiler_f" + std::to_string(index + 1) + "_" + ioh_name(instance.name);
             std::string dat;
             nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+            // The analyser cannot load a data set whose runs all end at
+            // evaluation 1 (R drops its matrix of one row to a vector, and the
+            // whole folder's loading stops): such a method and instance, the
+            // random start's and a VND's always, is left out.
+            bool past_first = false;
             for (const RunRecord* record : by_instance[index]) {
                 if (slot >= record->methods.size()) {
                     continue;
                 }
                 const auto lines = evaluations(*record, slot);
+                past_first = past_first || lines.back().first > 1;
                 dat += "evaluations raw_y\n";
                 for (const auto& [evaluation, F] : lines) {
                     dat += std::to_string(evaluation) + ' ' + std::to_string(F) + '\n';
@@ -83,6 +89,9 @@ std::vector<IohFile> ioh_files(const std::vector<ExperimentInstance>& instances,
                                  {{"evals", best->first},
                                   {"y", best->second},
                                   {"x", record->methods[slot].quantities}}}});
+            }
+            if (!past_first) {
+                continue;
             }
             const nlohmann::ordered_json json = {
                 {"version", "0.3.3"},

@@ -277,7 +277,7 @@ std::string help() {
            "  --trajectories ARQUIVO\n"
            "                        uma linha por melhora de cada metodo e uma no seu fim\n"
            "  --ioh PASTA           as execucoes no formato do IOHanalyzer (IOHprofiler):\n"
-           "                        uma pasta por metodo, avaliacoes = ciclos do VNS + 1\n"
+           "                        uma pasta por VNS, avaliacoes = ciclos do VNS + 1\n"
            "  --records ARQUIVO     grava cada execucao ao terminar (JSON Lines)\n"
            "  --resume              roda so o que falta em --records e o acrescenta\n"
            "  --shard K/N           so a parte K de N do estudo (a execucao i e da parte\n"

@@ -165,7 +165,8 @@ TEST(ExperimentProgram, WritesWhatItRanAndRefusesWhatTheLoaderRefuses) {
 }
 
 // Variants as a user asks for them: their methods in the table and the CSV,
-// a trajectory row at the end of every run and method, the IOHprofiler tree.
+// a trajectory row at the end of every run and method, the IOHprofiler tree
+// of the VNSs (the random start and the VNDs, of one evaluation, left out).
 TEST(ExperimentProgram, RunsVariantsAndWritesTheirTrajectories) {
     TempDir dir;
     const RunResult r =
@@ -181,9 +182,12 @@ TEST(ExperimentProgram, RunsVariantsAndWritesTheirTrajectories) {
     const std::string paths = read_file(dir.path() / "paths.csv");
     EXPECT_EQ(paths.rfind("instance,class,run,seed,method,cycles,seconds,F\n", 0), 0U);
     EXPECT_EQ(count_of(paths, ",VNS[one],5,"), 2U) << paths;
-    for (const char* file : {"random/IOHprofiler_f1_subset-sum-1.json", "VND_menu/",
-                             "VNS_one/IOHprofiler_f1_subset-sum-1.dat"}) {
+    for (const char* file :
+         {"VNS_menu/IOHprofiler_f1_subset-sum-1.json", "VNS_one/IOHprofiler_f1_subset-sum-1.dat"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "ioh" / file)) << file;
+    }
+    for (const char* folder : {"random", "VND_menu", "VND_one"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "ioh" / folder)) << folder;
     }
 }
 
@@ -215,7 +219,10 @@ TEST(ExperimentProgram, ShowsItsProgressOnATerminalAndErasesIt) {
 TEST(ExperimentProgram, OutputPathsAreJudgedBeforeAnyRun) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder");
+    dir.write("file", "kept\n");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--ioh", "file"}, "--ioh: nao e possivel escrever \"file\" (nao e uma pasta)"},
+        {{"--ioh", "no/ioh"}, "--ioh: a pasta de \"no/ioh\" nao existe"},
         {{"--csv", "no/x.csv"}, "--csv: a pasta de \"no/x.csv\" nao existe"},
         {{"--svg", "folder"}, "--svg: \"folder\" e uma pasta, nao um arquivo"},
         {{"--csv", std::string(300, 'n')}, "--csv: nao e possivel escrever \"nnn"},
@@ -231,6 +238,7 @@ TEST(ExperimentProgram, OutputPathsAreJudgedBeforeAnyRun) {
         EXPECT_EQ(r.head, "");
         EXPECT_LT(r.seconds, 10) << "nothing was run";
     }
+    EXPECT_EQ(read_file(dir.path() / "file"), "kept\n");
 }
 
 // A write that fails at the end (a full device) costs that file alone: the

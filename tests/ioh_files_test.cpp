@@ -12,13 +12,18 @@
 namespace knapsack {
 namespace {
 
-TEST(IohFiles, EachBlockEndsAtItsRunsLastEvaluationAndBestAtItsF) {
+// A VNS of no cycle (the library allows it) ends at evaluation 1 like the
+// random start and a VND: none of the three is written, as the analyser
+// cannot load a data set of one evaluation.
+TEST(IohFiles, EachBlockEndsAtItsRunsLastEvaluationAndBestWhereFirstReached) {
     const std::vector<ExperimentInstance> instances = {
         experiment_instance("a b/../c", "data", make_instance({2, 3}, {5, 4}, {1, 2}, 4)),
         experiment_instance("uncorrelated-3", "uncorrelated",
                             generate_class_instance(InstanceClass::uncorrelated, 3))};
     ExperimentPlan plan{{0, 1, 2}, 1000, VnsStop::after_cycles(150), 1};
-    plan.variants = {{"a", {}, {}}, {"b", {0.5, 1}, VnsStop::after_cycles(40)}};
+    plan.variants = {{"a", {}, {}},
+                     {"b", {0.5, 1}, VnsStop::after_cycles(40)},
+                     {"none", {}, VnsStop::after_cycles(0)}};
     const std::vector<RunRecord> records = run_experiment(instances, plan);
     const std::vector<std::string> labels = method_labels(plan.variants);
     std::map<std::string, std::string> files;
@@ -26,11 +31,11 @@ TEST(IohFiles, EachBlockEndsAtItsRunsLastEvaluationAndBestAtItsF) {
          ioh_files(instances, records, labels, method_settings(plan.variants, plan.stop))) {
         EXPECT_TRUE(files.emplace(file.path, file.text).second) << file.path;
     }
-    ASSERT_EQ(files.size(), 5 * 2 * 2U) << "a .json and a .dat per method and instance";
+    ASSERT_EQ(files.size(), 2 * 2 * 2U) << "a .json and a .dat per VNS of cycles and instance";
     EXPECT_EQ(files.count("VNS_b/IOHprofiler_f1_a_b____c.json"), 1U) << "names made safe";
-    EXPECT_EQ(files.count("random/IOHprofiler_f2_uncorrelated-3.dat"), 1U);
 
     std::size_t runs_checked = 0;
+    std::size_t best_before_end = 0;
     for (const auto& [path, text] : files) {
         if (!path.ends_with(".json")) {
             continue;
@@ -74,12 +79,19 @@ TEST(IohFiles, EachBlockEndsAtItsRunsLastEvaluationAndBestAtItsF) {
             EXPECT_EQ(last, result.cycles_run + 1);
             EXPECT_EQ(best, result.F);
             EXPECT_EQ(run.at("best").at("y").get<std::int64_t>(), result.F);
+            // Where F was first reached, not the end: the CSV's cycles_to_best
+            // counts the cycles completed before the improving one.
+            const std::int64_t first =
+                result.F == match->methods[slot - 1].F ? 1 : result.cycles_to_best + 2;
+            EXPECT_EQ(run.at("best").at("evals").get<std::int64_t>(), first);
+            best_before_end += first < last ? 1 : 0;
             EXPECT_EQ(run.at("best").at("x"), nlohmann::json(result.quantities));
             ++runs_checked;
         }
         EXPECT_FALSE(dat) << "no block past the runs";
     }
-    EXPECT_EQ(runs_checked, records.size() * labels.size());
+    EXPECT_EQ(runs_checked, records.size() * 2);
+    EXPECT_GT(best_before_end, 0U);
 }
 
 } // namespace

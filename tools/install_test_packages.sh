@@ -3,9 +3,12 @@
 # and this machine lacks: each package only when what it brings (a command or
 # a file) is missing, so that it runs as often as wanted, and on a machine
 # whose Node.js comes from elsewhere with npm inside it, where asking apt for
-# Debian's npm beside it would refuse the whole line. .ci/run calls it; so
-# does a developer once on a fresh machine.
+# Debian's npm beside it would refuse the whole line. Then IOHprofiler's
+# analyser, an R package, from its source in ../shared/vendor beside the
+# project where that is (CI's machines; elsewhere its test is skipped).
+# .ci/run calls it; so does a developer once on a fresh machine.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 # What to look for, then the packages that bring it: files by their path
 # where the command may be outside a user's PATH (the daemons in /usr/sbin)
@@ -39,7 +42,15 @@ wanted=(
   "/usr/sbin/slurmctld slurm-wlm"
   "/usr/sbin/munged munge"
   "/usr/bin/sem parallel"
+  "Rscript r-base-core"
+  "/usr/share/R/debian/r-cran.mk r-base-dev"
 )
+# The R packages IOHanalyzer imports, each by its library folder.
+for package in magrittr dplyr data.table ggplot2 plotly colorspace RColorBrewer shiny \
+  reshape2 stringi httr knitr rjson eaf viridis Rcpp; do
+  lowered=$(echo "$package" | tr '[:upper:]' '[:lower:]')
+  wanted+=("/usr/lib/R/site-library/$package/DESCRIPTION r-cran-$lowered")
+done
 
 missing=()
 for entry in "${wanted[@]}"; do
@@ -52,15 +63,27 @@ for entry in "${wanted[@]}"; do
   done
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "== every package the tests need is here"
-  exit 0
-fi
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-echo "== installing ${missing[*]}"
-# The package lists may be missing or old on a fresh machine: refreshed once
-# when the first try finds a package unknown.
-$sudo apt-get install -y -qq "${missing[@]}" >/dev/null ||
-  { $sudo apt-get update -qq && $sudo apt-get install -y -qq "${missing[@]}" >/dev/null; }
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "== every package the tests need is here"
+else
+  export DEBIAN_FRONTEND=noninteractive
+  echo "== installing ${missing[*]}"
+  # The package lists may be missing or old on a fresh machine: refreshed
+  # once when the first try finds a package unknown.
+  $sudo apt-get install -y -qq "${missing[@]}" >/dev/null ||
+    { $sudo apt-get update -qq && $sudo apt-get install -y -qq "${missing[@]}" >/dev/null; }
+fi
+
+analyser_version=0.1.8.11
+analyser="$root/../shared/vendor/IOHanalyzer-$analyser_version.tar.gz"
+if [ ! -f "$analyser" ]; then
+  echo "== no $analyser: the test that loads --ioh's folders in IOHanalyzer will be skipped"
+elif Rscript -e "quit(status = packageVersion('IOHanalyzer') != '$analyser_version')" \
+  >/dev/null 2>&1; then
+  echo "== IOHanalyzer $analyser_version is here"
+else
+  echo "== installing IOHanalyzer $analyser_version into R"
+  $sudo R CMD INSTALL "$analyser" >/dev/null
+fi
