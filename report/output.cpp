@@ -39,10 +39,15 @@ Output Output::to_fd(int fd, std::size_t capacity) {
         capacity);
 }
 
+Output::Output(Discarding /*unused*/)
+    : Output([](std::string_view) {}, kSmallCapacity,
+             // Kept text is not even copied.
+             [](const std::shared_ptr<const std::string>&) {}) {
+    discards_ = true;
+}
+
 Output Output::discarding() {
-    // Kept text is not even copied.
-    return Output([](std::string_view) {}, kSmallCapacity,
-                  [](const std::shared_ptr<const std::string>&) {});
+    return Output(Discarding{});
 }
 
 void Output::put(const std::shared_ptr<const std::string>& text) {

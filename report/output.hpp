@@ -53,6 +53,10 @@ class Output {
     static Output to_fd(int fd, std::size_t capacity = kDefaultCapacity);
     // Throws the text away, for runs whose output only costs time.
     static Output discarding();
+    // True for a sink made by discarding(): whoever would format much text
+    // for it (a solution table of 100,000 items, a replayed trace) may skip
+    // that, since nobody reads it.
+    bool discards() const { return discards_; }
 
     void put(std::string_view text) {
         if (text.size() <= capacity_ - size_) {
@@ -82,6 +86,8 @@ class Output {
     static constexpr std::size_t kSmallCapacity = 4096;
 
   private:
+    struct Discarding {};
+    explicit Output(Discarding);
     void put_slow(std::string_view text);
 
     Drain drain_;
@@ -93,6 +99,7 @@ class Output {
     char* buffer_;
     std::size_t capacity_;
     std::size_t size_ = 0;
+    bool discards_ = false;
 };
 
 } // namespace knapsack

@@ -37,6 +37,9 @@ void print_vns_seconds(Output& out, double time_budget) {
 } // namespace
 
 void print_solution_table(Output& out, const Solution& solution) {
+    if (out.discards()) {
+        return; // a line per item that nobody reads
+    }
     const Quantities& quantities = solution.quantities();
     const auto& weights = solution.instance().weights;
     out.put(" [s]  |  [w] \n");

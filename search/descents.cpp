@@ -114,4 +114,19 @@ void descent_2opt(Solution& solution, Output& out) {
     print_result_block(out, kDescent2Title, solution);
 }
 
+void descent_1opt(IndexedSolution& solution, Output& out) {
+    while (const std::optional<OneUnitMove> move = solution.best_one_unit()) {
+        solution.change_quantity(move->item, move->delta);
+    }
+    print_result_block(out, kDescent1Title, solution.solution());
+}
+
+void descent_2opt(IndexedSolution& solution, Output& out) {
+    while (const std::optional<Transfer> move = solution.best_transfer()) {
+        solution.change_quantity(move->from, -1);
+        solution.change_quantity(move->to, +1);
+    }
+    print_result_block(out, kDescent2Title, solution.solution());
+}
+
 } // namespace knapsack

@@ -2,6 +2,7 @@
 
 #include "model/solution.hpp"
 #include "report/output.hpp"
+#include "search/indexed_solution.hpp"
 
 namespace knapsack {
 
@@ -17,5 +18,11 @@ void descent_1opt(Solution& solution, Output& out, double scan_fraction);
 // The unit-transfer descent: best improvement over "move one unit from item i
 // to an item j > i", over all items. Prints its result block on every call.
 void descent_2opt(Solution& solution, Output& out);
+
+// The same descents at scale: each pass makes the move the scan above would
+// make, found through the solution's indexes (the one-unit descent over the
+// leading items the solution was indexed for).
+void descent_1opt(IndexedSolution& solution, Output& out);
+void descent_2opt(IndexedSolution& solution, Output& out);
 
 } // namespace knapsack

@@ -7,55 +7,91 @@
 
 namespace knapsack {
 
+namespace {
+
+// Roughly what a table entry costs beside its trace.
+constexpr std::size_t kEntryBytes = 64;
+
+} // namespace
+
 TraceMemo::TraceMemo(Output& out, std::size_t max_bytes, const SearchSettings& settings)
     : out_(out), max_bytes_(max_bytes), settings_(settings) {}
 
-bool TraceMemo::follow(const Solution& incumbent) {
-    const Totals totals = incumbent.totals();
-    if (incumbent_ && incumbent_->weight == totals.weight && incumbent_->profit == totals.profit) {
-        return !traces_.empty();
+bool TraceMemo::follow(Totals incumbent, int items) {
+    if (incumbent_ && incumbent_->weight == incumbent.weight &&
+        incumbent_->profit == incumbent.profit) {
+        return dense_ ? !traces_.empty() : true;
     }
-    incumbent_ = totals;
+    incumbent_ = incumbent;
     for (const std::size_t slot : kept_) {
         traces_[slot].reset();
     }
     kept_.clear();
+    sparse_.clear();
     bytes_ = 0;
-    const int items = incumbent.instance().item_count;
-    if (traces_.empty() && items <= kMostItems) {
-        side_ = 2 * static_cast<std::size_t>(items) + 1;
+    side_ = 2 * static_cast<std::uint64_t>(items) + 1;
+    dense_ = items <= kMostItems;
+    if (dense_ && traces_.empty()) {
         try {
-            traces_.resize(side_ * side_);
+            traces_.resize(static_cast<std::size_t>(side_ * side_));
             kept_.reserve(traces_.size());
         } catch (const std::bad_alloc&) {
             traces_.clear(); // no room for the slots: nothing is kept
         }
     }
-    return !traces_.empty();
+    return dense_ ? !traces_.empty() : true;
 }
 
-std::size_t TraceMemo::slot_of(const Shaken& shaken) const {
-    std::size_t slot = 0;
+std::uint64_t TraceMemo::slot_of(const Shaken& shaken) const {
+    std::uint64_t slot = 0;
     for (int k = 0; k < shaken.count; ++k) {
         const Shaken::Change& change = shaken.changes[static_cast<std::size_t>(k)];
         slot =
-            slot * side_ + static_cast<std::size_t>(change.item) * 2 + (change.delta > 0 ? 2 : 1);
+            slot * side_ + static_cast<std::uint64_t>(change.item) * 2 + (change.delta > 0 ? 2 : 1);
     }
     return slot;
 }
 
-void TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& shaken) {
-    if (!follow(incumbent)) {
-        knapsack::vnd(start, out_, settings_);
+const TraceMemo::Trace* TraceMemo::kept(std::uint64_t slot) const {
+    if (dense_) {
+        const Trace& trace = traces_[static_cast<std::size_t>(slot)];
+        return trace ? &trace : nullptr;
+    }
+    const auto found = sparse_.find(slot);
+    return found == sparse_.end() ? nullptr : &found->second;
+}
+
+void TraceMemo::keep(std::uint64_t slot, std::string trace) {
+    const std::size_t size = trace.size() + (dense_ ? 0 : kEntryBytes);
+    if (bytes_ + size > max_bytes_) {
         return;
     }
-    const std::size_t slot = slot_of(shaken);
-    if (const auto& kept = traces_[slot]) {
-        out_.put(kept);
-        return;
+    try {
+        Trace kept_trace = std::make_shared<const std::string>(std::move(trace));
+        if (dense_) {
+            traces_[static_cast<std::size_t>(slot)] = std::move(kept_trace);
+            kept_.push_back(static_cast<std::size_t>(slot)); // within the room reserved
+        } else {
+            sparse_.emplace(slot, std::move(kept_trace));
+        }
+        bytes_ += size;
+    } catch (const std::bad_alloc&) {
+        // Not kept: this start will be descended again if it comes back.
     }
+}
+
+template <typename Descend>
+void TraceMemo::descend_and_keep(std::uint64_t slot, std::int64_t incumbent_F, Descend descend) {
     if (bytes_ >= max_bytes_) {
-        knapsack::vnd(start, out_, settings_);
+        descend(out_);
+        return;
+    }
+    if (out_.discards()) {
+        // Nobody reads the trace: only that the start did not beat the
+        // incumbent is worth keeping.
+        if (descend(out_) <= incumbent_F) {
+            keep(slot, {});
+        }
         return;
     }
     // Recorded through a sink of its own, which passes every chunk on.
@@ -77,21 +113,47 @@ void TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& sh
             }
         },
         Output::kSmallCapacity);
-    knapsack::vnd(start, recorder, settings_);
+    const std::int64_t F = descend(recorder);
     recorder.flush();
     // Only a start that did not beat the incumbent is kept, so a replay never
     // changes it.
-    if (recording.whole && start.objective() <= incumbent.objective() &&
-        bytes_ + recording.trace.size() <= max_bytes_) {
-        try {
-            const std::size_t size = recording.trace.size();
-            traces_[slot] = std::make_shared<const std::string>(std::move(recording.trace));
-            bytes_ += size;
-            kept_.push_back(slot); // never past the room reserved for every slot
-        } catch (const std::bad_alloc&) {
-            // Not kept: this start will be descended again if it comes back.
-        }
+    if (recording.whole && F <= incumbent_F) {
+        keep(slot, std::move(recording.trace));
     }
+}
+
+void TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& shaken) {
+    if (!follow(incumbent.totals(), incumbent.instance().item_count)) {
+        knapsack::vnd(start, out_, settings_);
+        return;
+    }
+    const std::uint64_t slot = slot_of(shaken);
+    if (const Trace* trace = kept(slot)) {
+        out_.put(*trace);
+        return;
+    }
+    descend_and_keep(slot, incumbent.objective(), [&](Output& out) {
+        knapsack::vnd(start, out, settings_);
+        return start.objective();
+    });
+}
+
+bool TraceMemo::vnd(Totals incumbent, std::int64_t incumbent_F, IndexedSolution& start,
+                    const Shaken& shaken) {
+    if (!follow(incumbent, start.solution().instance().item_count)) {
+        knapsack::vnd(start, out_);
+        return false;
+    }
+    const std::uint64_t slot = slot_of(shaken);
+    if (const Trace* trace = kept(slot)) {
+        out_.put(*trace);
+        return true;
+    }
+    descend_and_keep(slot, incumbent_F, [&](Output& out) {
+        knapsack::vnd(start, out);
+        return start.objective();
+    });
+    return false;
 }
 
 } // namespace knapsack

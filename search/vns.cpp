@@ -1,6 +1,7 @@
 #include "search/vns.hpp"
 
 #include "report/reports.hpp"
+#include "search/descents.hpp"
 #include "search/shakes.hpp"
 #include "search/trace_memo.hpp"
 
@@ -62,17 +63,33 @@ template <int kKinds, typename Improved>
     }
 }
 
-} // namespace
+// The same cycle at scale, on one working solution indexed for the
+// descents: each start is the incumbent shaken in place and descended, and
+// kept by moving the mark when strictly better, or taken back move by move.
+template <int kKinds, typename Improved>
+[[gnu::noinline]] void shake_cycle(IndexedSolution& work, TraceMemo& descent, Rng& rng,
+                                   const Improved& improved) {
+    int k = 1;
+    while (k <= kKinds) {
+        const Totals incumbent = work.solution().totals();
+        const std::int64_t incumbent_F = work.objective();
+        const Shaken shaken = work.shake(k, rng);
+        descent.vnd(incumbent, incumbent_F, work, shaken);
+        if (work.objective() > incumbent_F) {
+            work.keep();
+            k = 1;
+            improved();
+        } else {
+            work.undo();
+            ++k;
+        }
+    }
+}
 
-void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObserver* observer,
-         const SearchSettings& settings) {
-    // Made once; the loop refills it from the incumbent before every shake.
-    // cppcheck-suppress unreadVariable ; only the allocation is wanted here
-    Solution copy = incumbent;
-    // vnd, or the replay of a trace it printed before from the same start.
-    TraceMemo descent(out, TraceMemo::kMaxBytes, settings);
-    // The single shake alone, or both kinds as the menu has them.
-    const bool single_only = settings.shake_kinds == 1;
+// The search's loop, whichever cycle it runs.
+template <typename Cycle>
+void search(const Solution& incumbent, const VnsStop& stop, VnsObserver* observer,
+            const Cycle& cycle) {
     const auto started = Clock::now();
     const std::int64_t start = clock_ms();
     std::int64_t last = start;
@@ -87,11 +104,7 @@ void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObs
         }
     };
     while (!stop.reached(last - start, cycles)) {
-        if (single_only) {
-            shake_cycle<1>(incumbent, copy, descent, rng, improved);
-        } else {
-            shake_cycle<2>(incumbent, copy, descent, rng, improved);
-        }
+        cycle(improved);
         ++cycles;
         if (cycles % kCyclesPerClockRead == 0) {
             last = clock_ms();
@@ -105,6 +118,42 @@ void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObs
         observer->finished(
             {static_cast<double>(last - start) * 0.001, cycles, incumbent.objective()});
     }
+}
+
+} // namespace
+
+void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObserver* observer,
+         const SearchSettings& settings) {
+    const bool single_only = settings.shake_kinds == 1;
+    if (uses_indexes(incumbent.instance())) {
+        IndexedSolution work(incumbent,
+                             scan_length(incumbent.instance().item_count, settings.scan_fraction));
+        TraceMemo descent(out, TraceMemo::kMaxBytes, settings);
+        work.mark();
+        search(work.solution(), stop, observer, [&](const auto& improved) {
+            if (single_only) {
+                shake_cycle<1>(work, descent, rng, improved);
+            } else {
+                shake_cycle<2>(work, descent, rng, improved);
+            }
+        });
+        incumbent = work.solution();
+        print_vns_result(out, incumbent, stop);
+        return;
+    }
+    // Made once; the loop refills it from the incumbent before every shake.
+    // cppcheck-suppress unreadVariable ; only the allocation is wanted here
+    Solution copy = incumbent;
+    // vnd, or the replay of a trace it printed before from the same start.
+    TraceMemo descent(out, TraceMemo::kMaxBytes, settings);
+    search(incumbent, stop, observer, [&](const auto& improved) {
+        // The single shake alone, or both kinds as the menu has them.
+        if (single_only) {
+            shake_cycle<1>(incumbent, copy, descent, rng, improved);
+        } else {
+            shake_cycle<2>(incumbent, copy, descent, rng, improved);
+        }
+    });
     print_vns_result(out, incumbent, stop);
 }
 
