@@ -267,8 +267,8 @@ void shake_pair(const Instance& instance, std::int32_t* copy, std::int32_t& cw, 
 }
 
 void vns(std::FILE* out, const Instance& instance, std::int32_t* solution, std::int32_t& W,
-         std::int32_t& F, Rng& rng, double time_budget, long long max_cycles,
-         double scan_fraction, int kinds) {
+         std::int32_t& F, Rng& rng, double time_budget, long long max_cycles, double scan_fraction,
+         int kinds) {
     const int n = instance.item_count;
     std::vector<std::int32_t> copy(static_cast<std::size_t>(n));
     const long long start = clock_ms();

@@ -124,8 +124,7 @@ RC_GTEST_PROP(SearchProperties, VnsMatchesTheReferenceAndOnlyEverRaisesF,
               (const Case& c, std::uint32_t seed)) {
     RC_PRE(c.start.size() >= 2U); // a pair shake needs two items
     const auto cycles = *rc::gen::inRange<long long>(1, 120);
-    const SearchSettings settings{*rc::gen::element(0.8, 1.0, 0.5, 0.0),
-                                  *rc::gen::element(2, 1)};
+    const SearchSettings settings{*rc::gen::element(0.8, 1.0, 0.5, 0.0), *rc::gen::element(2, 1)};
     Solution fast(c.instance, c.start);
     LooseSolution slow(fast);
     Rng fast_rng(seed);
