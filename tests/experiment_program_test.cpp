@@ -12,7 +12,6 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace knapsack {
 namespace {
@@ -288,8 +287,8 @@ TEST(ExperimentProgram, OutputPathsAreJudgedBeforeAnyRun) {
 TEST(ExperimentProgram, AFileThatFailsAtTheEndLosesNothingElse) {
     TempDir dir;
     const std::filesystem::path full = dir.path() / "full";
-    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        GTEST_SKIP() << "this system lets no test make a device node (mknod needs CAP_MKNOD)";
+    if (const std::string why = why_no_device_node(full, 7); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     const RunResult r = experiment({"--generate", "subset-sum:1", "--runs", "2", "--cycles", "20",
                                     "--csv", "full", "--svg", "plots.svg"},
