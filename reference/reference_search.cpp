@@ -221,7 +221,7 @@ void descent_2opt(std::FILE* out, const Instance& instance, std::int64_t* soluti
 }
 
 void vnd(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
-         std::int64_t& F) {
+         std::int64_t& F, double scan_fraction) {
     const int n = instance.item_count;
     std::vector<std::int64_t> copy(solution, solution + n);
     std::int64_t cw = W;
@@ -229,7 +229,7 @@ void vnd(std::FILE* out, const Instance& instance, std::int64_t* solution, std::
     int k = 1;
     while (k == 1 || k == 2) {
         if (k == 1) {
-            descent_1opt(out, instance, copy.data(), cw, cf, 0.8);
+            descent_1opt(out, instance, copy.data(), cw, cf, scan_fraction);
         } else {
             descent_2opt(out, instance, copy.data(), cw, cf);
         }
@@ -268,7 +268,8 @@ void shake_pair(const Instance& instance, std::int64_t* copy, std::int64_t& cw, 
 }
 
 void vns(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
-         std::int64_t& F, Rng& rng, double time_budget, long long max_cycles) {
+         std::int64_t& F, Rng& rng, double time_budget, long long max_cycles, double scan_fraction,
+         int kinds) {
     const int n = instance.item_count;
     std::vector<std::int64_t> copy(static_cast<std::size_t>(n));
     const long long start = clock_ms();
@@ -277,7 +278,7 @@ void vns(std::FILE* out, const Instance& instance, std::int64_t* solution, std::
     while (max_cycles >= 0 ? cycles < max_cycles
                            : static_cast<double>(last - start) * 0.001 < time_budget) {
         int k = 1;
-        while (k == 1 || k == 2) {
+        while (k >= 1 && k <= kinds) {
             for (int i = 0; i < n; ++i) {
                 copy[static_cast<std::size_t>(i)] = solution[i];
             }
@@ -288,7 +289,7 @@ void vns(std::FILE* out, const Instance& instance, std::int64_t* solution, std::
             } else {
                 shake_pair(instance, copy.data(), cw, cf, rng);
             }
-            vnd(out, instance, copy.data(), cw, cf);
+            vnd(out, instance, copy.data(), cw, cf, scan_fraction);
             keep_if_better(copy, cw, cf, solution, W, F, k);
         }
         last = clock_ms();

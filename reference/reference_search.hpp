@@ -22,16 +22,20 @@ void descent_1opt(std::FILE* out, const Instance& instance, std::int64_t* soluti
                   std::int64_t& F, double scan_fraction);
 void descent_2opt(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
                   std::int64_t& F);
+// The one-unit descent scans `scan_fraction` of the items, as a study's variant may ask.
 void vnd(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
-         std::int64_t& F);
+         std::int64_t& F, double scan_fraction = 0.8);
 void shake_single(const Instance& instance, std::int64_t* copy, std::int64_t& cw, std::int64_t& cf,
                   Rng& rng);
 void shake_pair(const Instance& instance, std::int64_t* copy, std::int64_t& cw, std::int64_t& cf,
                 Rng& rng);
 // Runs for time_budget seconds or, when max_cycles is not negative, for that
-// many cycles instead; the final title names whichever it was.
+// many cycles instead; the final title names whichever it was. Each cycle
+// shakes `kinds` ways (1: the single shake alone), descending with vnd's
+// `scan_fraction`.
 void vns(std::FILE* out, const Instance& instance, std::int64_t* solution, std::int64_t& W,
-         std::int64_t& F, Rng& rng, double time_budget, long long max_cycles);
+         std::int64_t& F, Rng& rng, double time_budget, long long max_cycles,
+         double scan_fraction = 0.8, int kinds = 2);
 
 // The whole program, reading the instance files and the choices with scanf:
 // for well-formed input only. Option 3 runs for 20 seconds or, when

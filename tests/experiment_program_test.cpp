@@ -1,31 +1,22 @@
 // End to end: knapsack-experiment as a user runs it.
 #include "model/loader.hpp"
+#include "support/experiment_runs.hpp"
 #include "support/program_runs.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace knapsack {
 namespace {
 
 using namespace knapsack::testing;
-
-const std::filesystem::path kExperiment = KNAPSACK_EXPERIMENT;
-
-RunResult experiment(const std::vector<std::string>& arguments, const TempDir& dir) {
-    RunOptions options;
-    options.program = kExperiment;
-    options.arguments = arguments;
-    options.working_directory = dir.path();
-    options.timeout_seconds = 60;
-    return run_process(options);
-}
 
 // A bad invocation: one line naming the problem, the usage, status 2, no file.
 TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
@@ -191,6 +182,72 @@ TEST(ExperimentProgram, RunsVariantsAndWritesTheirTrajectories) {
     }
 }
 
+// A CSV's rows after its header, each as its fields.
+std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(csv.substr(csv.find('\n') + 1));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream cells(line);
+        std::vector<std::string>& fields = rows.emplace_back();
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            fields.push_back(cell);
+        }
+    }
+    return rows;
+}
+
+// The comparison takes each variant's F from its own runs, as the CSV gives
+// them: every pair's A12 is the share of (a's run, b's run) pairs whose F
+// a's wins, ties half, and its statistic the smaller sum of the ranks of
+// their differences run by run, by sign.
+TEST(ExperimentProgram, ComparesEachVariantOnItsOwnRuns) {
+    TempDir dir;
+    const RunResult r =
+        experiment({"--generate", "uncorrelated:2", "--runs", "6", "--cycles", "150", "--variant",
+                    "menu:scan=0.8", "--variant", "full:scan=1", "--variant", "single:shakes=1",
+                    "--csv", "runs.csv", "--tests", "tests.csv"},
+                   dir);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    std::map<std::string, std::vector<double>> F; // by instance and method
+    for (const std::vector<std::string>& run : csv_rows(read_file(dir.path() / "runs.csv"))) {
+        F[run.at(0) + " " + run.at(4)].push_back(std::stod(run.at(5)));
+    }
+    std::size_t pairs = 0;
+    bool any_differ = false;
+    for (const std::vector<std::string>& row : csv_rows(read_file(dir.path() / "tests.csv"))) {
+        if (row.at(0) == "*") {
+            continue; // Friedman's, over the instances
+        }
+        const std::vector<double>& a = F[row[0] + " " + row[1] + "[" + row[2] + "]"];
+        const std::vector<double>& b = F[row[0] + " " + row[1] + "[" + row[3] + "]"];
+        ASSERT_EQ(a.size(), 6U) << row[0] << " " << row[1] << " " << row[2];
+        double wins = 0;
+        for (const double x : a) {
+            for (const double y : b) {
+                wins += x > y ? 1 : x == y ? 0.5 : 0;
+            }
+        }
+        double rank_sums[2] = {0, 0}; // of the positive and of the negative differences
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            double below = 0;
+            double tied = 0;
+            for (std::size_t j = 0; j < a.size(); ++j) {
+                const double other = std::abs(a[j] - b[j]); // zero differences are dropped
+                below += other > 0 && other < std::abs(a[i] - b[i]) ? 1 : 0;
+                tied += other > 0 && other == std::abs(a[i] - b[i]) ? 1 : 0;
+            }
+            rank_sums[a[i] > b[i] ? 0 : 1] += a[i] == b[i] ? 0 : below + (tied + 1) / 2;
+        }
+        const std::string pair = row[0] + " " + row[1] + " " + row[2] + " x " + row[3];
+        EXPECT_NEAR(std::stod(row.at(8)), wins / 36, 1e-12) << pair;
+        EXPECT_EQ(std::stod(row.at(5)), std::min(rank_sums[0], rank_sums[1])) << pair;
+        any_differ = any_differ || wins != 18;
+        ++pairs;
+    }
+    EXPECT_EQ(pairs, 2 * 2 * 3U); // instances, methods, pairs of variants
+    EXPECT_TRUE(any_differ) << "variants that differ somewhere, or the test says nothing";
+}
+
 // On a terminal: the runs' progress on standard error, erased at the end, and
 // by Ctrl-C, which then ends the program as it ends knapsack.
 TEST(ExperimentProgram, ShowsItsProgressOnATerminalAndErasesIt) {
@@ -246,8 +303,8 @@ TEST(ExperimentProgram, OutputPathsAreJudgedBeforeAnyRun) {
 TEST(ExperimentProgram, AFileThatFailsAtTheEndLosesNothingElse) {
     TempDir dir;
     const std::filesystem::path full = dir.path() / "full";
-    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        GTEST_SKIP() << "this system lets no test make a device node (mknod needs CAP_MKNOD)";
+    if (const std::string why = why_no_device_node(full, 7); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     const RunResult r = experiment({"--generate", "subset-sum:1", "--runs", "2", "--cycles", "20",
                                     "--csv", "full", "--svg", "plots.svg"},
@@ -390,47 +447,16 @@ TEST(ExperimentProgram, AnExhaustedHeapEndsWithItsMessage) {
     }
 }
 
-// The table and the CSV but for the seconds: the table's seconds to the
-// optimum have four decimals, the CSV's are its tenth column.
-std::string without_seconds(const std::string& text, bool csv) {
-    std::istringstream lines(text);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        if (csv) {
-            const std::size_t last = line.rfind(',');
-            line = line.substr(0, line.rfind(',', last - 1)) + line.substr(last);
-        } else {
-            for (std::size_t dot = line.find('.'); dot != std::string::npos;
-                 dot = line.find('.', dot + 1)) {
-                std::size_t end = dot + 1;
-                while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) {
-                    ++end;
-                }
-                if (end - dot == 5) {
-                    line.replace(dot + 1, 4, "SSSS");
-                }
-            }
-        }
-        kept += line + "\n";
-    }
-    return kept;
-}
-
 const std::vector<std::string> kStudy = {
     "--generate", "uncorrelated:2", "--generate", "subset-sum:1", "--runs",    "4", "--cycles",
     "300",        "--variant",      "a:scan=0.8", "--variant",    "b:shakes=1"};
-
-std::vector<std::string> with(std::vector<std::string> arguments,
-                              const std::vector<std::string>& more) {
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
 
 // Shards of one study, cut any way, merge into the table and CSV one process
 // gives, but for the seconds; a missing shard's runs are named, with their part.
 TEST(StudyOnACluster, ShardsMergeIntoTheWholeRunAndMissingRunsAreNamed) {
     TempDir dir;
-    const RunResult whole = experiment(with(kStudy, {"--csv", "whole.csv"}), dir);
+    const RunResult whole =
+        experiment(with(kStudy, {"--csv", "whole.csv", "--trajectories", "whole-paths.csv"}), dir);
     ASSERT_EQ(whole.exit_status, 0) << whole.err;
     for (const char* part : {"1/3", "2/3", "3/3"}) {
         const RunResult r = experiment(
@@ -444,13 +470,18 @@ TEST(StudyOnACluster, ShardsMergeIntoTheWholeRunAndMissingRunsAreNamed) {
         experiment(with(kStudy, {"--shard", "2/2", "--records", "t2.jsonl"}), dir);
     ASSERT_EQ(two.exit_status, 0);
     // Parts of two cuts, one run recorded twice: the same study.
-    const RunResult merged = experiment({"merge", "s1.jsonl", "s2.jsonl", "t2.jsonl", "s3.jsonl",
-                                         "--csv", "merged.csv", "--tests", "tests.csv"},
-                                        dir);
+    const RunResult merged =
+        experiment({"merge", "s1.jsonl", "s2.jsonl", "t2.jsonl", "s3.jsonl", "--csv", "merged.csv",
+                    "--tests", "tests.csv", "--trajectories", "merged-paths.csv"},
+                   dir);
     ASSERT_EQ(merged.exit_status, 0) << merged.err;
     EXPECT_EQ(without_seconds(merged.head, false), without_seconds(whole.head, false));
-    EXPECT_EQ(without_seconds(read_file(dir.path() / "merged.csv"), true),
-              without_seconds(read_file(dir.path() / "whole.csv"), true));
+    for (const auto& [part, one] :
+         {std::pair{"merged.csv", "whole.csv"}, {"merged-paths.csv", "whole-paths.csv"}}) {
+        EXPECT_EQ(without_seconds(read_file(dir.path() / part), true),
+                  without_seconds(read_file(dir.path() / one), true))
+            << part;
+    }
     EXPECT_EQ(read_file(dir.path() / "tests.csv").rfind("instance,method,variant_a,", 0), 0U);
 
     const RunResult missing = experiment({"merge", "s1.jsonl", "s3.jsonl", "--csv", "m.csv"}, dir);

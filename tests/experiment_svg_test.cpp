@@ -3,6 +3,7 @@
 #include "test_support.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -108,8 +109,9 @@ std::vector<ExperimentInstance> optimum(std::int64_t value) {
     return {{"h", "data", testing::two_item_instance(), value}};
 }
 
-// Gaps 9, 8, 7 for random, 5, 4, 3 for the VND, 1, 1, 0 for the VNS: each box's
-// median where that method's own median gap lies, the gap scale to 10.
+// Gaps 9, 8, 7 for random, 5, 4, 3 for the VND, 1, 1, 0 for the VNS: each box
+// from that method's own first to third quartile, its median and whiskers
+// where its own lie, the gap scale to 10.
 TEST(ExperimentSvg, EachBoxIsItsOwnMethodsOnAScaleWhoseTicksFit) {
     const std::string svg = experiment_svg(
         optimum(100), {run_of(91, 95, 1, {{1.5, 99}}, 2), run_of(92, 96, 1, {{1.5, 99}}, 2),
@@ -118,16 +120,27 @@ TEST(ExperimentSvg, EachBoxIsItsOwnMethodsOnAScaleWhoseTicksFit) {
     const Plot boxes = plots(svg, "gaps").at(0);
     const double top = boxes.largest("ytick");
     EXPECT_EQ(top, 10);
-    const Panel& p = boxes.frame;
-    for (const auto& [method, gap] : {std::pair{"random", 8}, {"VND", 4}, {"VNS", 1}}) {
+    const auto at_gap = [&](double gap) {
+        return boxes.frame.y(std::log10(1 + gap) / std::log10(1 + top));
+    };
+    // Best, first quartile, median, third quartile, worst.
+    for (const auto& [method, gaps] :
+         {std::pair{"random", std::array<double, 5>{7, 7.5, 8, 8.5, 9}},
+          {"VND", std::array<double, 5>{3, 3.5, 4, 4.5, 5}},
+          {"VNS", std::array<double, 5>{0, 0.5, 1, 1, 1}}}) {
         const std::size_t at = boxes.marks.find(std::string("<g data-method=\"") + method + "\"");
         ASSERT_NE(at, npos) << method;
-        const std::vector<std::string> lines = elements(boxes.marks.substr(at), "<line ");
-        const std::string median = *std::find_if(lines.begin(), lines.end(), [](auto& line) {
-            return line.find("class=\"median\"") != npos;
-        });
-        EXPECT_NEAR(number_in(median, "y1"), p.y(std::log10(1 + gap) / std::log10(1 + top)), 0.06)
+        const std::string drawn = boxes.marks.substr(at, boxes.marks.find("</g>", at) - at);
+        const std::vector<std::string> lines = elements(drawn, "<line ");
+        ASSERT_EQ(lines.size(), 2U) << drawn;
+        const std::string box = elements(drawn, "<rect ").at(0);
+        EXPECT_NEAR(number_in(lines[0], "y1"), at_gap(gaps[0]), 0.06) << method;
+        EXPECT_NEAR(number_in(lines[0], "y2"), at_gap(gaps[4]), 0.06) << method;
+        EXPECT_NEAR(number_in(box, "y") + number_in(box, "height"), at_gap(gaps[1]), 0.11)
             << method;
+        EXPECT_NEAR(number_in(lines[1], "y1"), at_gap(gaps[2]), 0.06) << method;
+        EXPECT_NE(lines[1].find("class=\"median\""), npos) << lines[1];
+        EXPECT_NEAR(number_in(box, "y"), at_gap(gaps[3]), 0.06) << method;
     }
 }
 
@@ -164,6 +177,34 @@ TEST(ExperimentSvg, TheConvergenceScaleHoldsTheBandOrSaysWhereItGoes) {
                        std::abs(number_in(t, "data-value") - 257.5) < 1e-6;
             })) << over_time.marks;
         }
+    }
+}
+
+// Three runs whose VND left them 5000 % off, their VNS ending 1 % off: a
+// median that falls two decades or more to a gap above 0 is drawn on a
+// logarithmic scale of 1 + gap, so that its end does not lie flat on the
+// axis. Ending at 0 %, or at 60 %, it stays on the linear scale.
+TEST(ExperimentSvg, AMedianFallingDecadesToAGapAboveZeroIsOnALogScale) {
+    for (const std::int64_t end : {99, 100, 40}) {
+        const bool logarithmic = end == 99;
+        const std::vector<RunRecord> runs(3, run_of(-9000, -4900, 1, {{1.01, end}}, 1.05));
+        const Plot over_time = plots(experiment_svg(optimum(100), runs), "convergence").at(0);
+        expect_ticks_in_frames(over_time.marks);
+        EXPECT_EQ(over_time.marks.find("escala log de 1 + gap") != npos, logarithmic) << end;
+        const double top = over_time.largest("ytick");
+        const double gap = static_cast<double>(100 - end);
+        const std::vector<double> median = heights(elements(over_time.marks, "<polyline").at(0));
+        EXPECT_NEAR(
+            median.front(),
+            over_time.frame.y(logarithmic ? std::log10(5001) / std::log10(1 + top) : 5000 / top),
+            0.06)
+            << end;
+        EXPECT_NEAR(
+            median.back(),
+            over_time.frame.y(logarithmic ? std::log10(1 + gap) / std::log10(1 + top) : gap / top),
+            0.06)
+            << end;
+        EXPECT_EQ(top == 10000, logarithmic) << "the power of ten above 5000 %, or a round step";
     }
 }
 

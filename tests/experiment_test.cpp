@@ -1,10 +1,14 @@
 #include "experiment/progress_text.hpp"
+#include "loose_solution.hpp"
+#include "model/random.hpp"
 #include "quality/experiment.hpp"
 #include "quality/experiment_summary.hpp"
 #include "quality/experiment_svg.hpp"
 #include "instances/instance_classes.hpp"
 #include "quality/statistics.hpp"
 #include "quality/trajectories.hpp"
+#include "reference_search.hpp"
+#include "reference_sink.hpp"
 #include "test_support.hpp"
 
 #include <algorithm>
@@ -355,6 +359,39 @@ TEST(ExperimentVariants, MenuSettingsRepeatThePlainRunAndVariantsPairByRun) {
     EXPECT_EQ(testing::count_of(table, "\nVND[menu] "), 2U);
     EXPECT_NE(experiment_table(instances, summarize(instances, plain)).find("\nrandom   "),
               std::string::npos);
+}
+
+// Each variant searches as the plain transcription does with that variant's
+// settings: its VND from the run's random start with its scan fraction, its
+// VNS from there with its shakes, drawing as the random start left the generator.
+TEST(ExperimentVariants, EachVariantSearchesWithItsOwnSettings) {
+    const std::vector<ExperimentInstance> instances = two_instances();
+    const Instance& instance = instances[1].instance;
+    const std::vector<Variant> variants = {{"menu", {}, {}},
+                                           {"full", {1.0, 2}, {}},
+                                           {"single", {0.8, 1}, VnsStop::after_cycles(60)},
+                                           {"both", {0.5, 1}, {}}};
+    for (int run = 0; run < 3; ++run) {
+        const std::uint32_t seed = run_seed(1000, instances[1].name, run);
+        const RunRecord record =
+            run_once(instances, 1, run, seed, VnsStop::after_cycles(100), variants);
+        Rng rng(seed);
+        const Solution start = random_solution(rng, instance);
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            const SearchSettings& settings = variants[v].settings;
+            reference::LooseSolution s(start);
+            reference::ReferenceSink discarded(false);
+            reference::vnd(discarded.file(), instance, s.quantities.data(), s.W, s.F,
+                           settings.scan_fraction);
+            EXPECT_EQ(record.methods[slot_of(Method::vnd, v)].quantities, s.quantities)
+                << variants[v].name << " run " << run;
+            Rng shakes = rng;
+            reference::vns(discarded.file(), instance, s.quantities.data(), s.W, s.F, shakes, 0,
+                           v == 2 ? 60 : 100, settings.scan_fraction, settings.shake_kinds);
+            EXPECT_EQ(record.methods[slot_of(Method::vns, v)].quantities, s.quantities)
+                << variants[v].name << " run " << run;
+        }
+    }
 }
 
 // A trajectory's last row is the method's F in the CSV, its best never falls,

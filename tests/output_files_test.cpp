@@ -12,7 +12,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,14 +26,6 @@ namespace fs = std::filesystem;
 bool is_character_device(const fs::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
-}
-
-// A device node of the test's own, as /dev/null (1, 3) or /dev/full (1, 7)
-// are; empty when this system does not let the test make one.
-std::string own_device(const TempDir& dir, const char* name, unsigned minor) {
-    const fs::path node = dir.path() / name;
-    return ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0 ? node.string()
-                                                                         : std::string();
 }
 
 TEST(WholeFile, ReplacesARegularFileWholeKeepingItsModeAndLeavesNoTemporary) {
@@ -65,10 +56,12 @@ TEST(WholeFile, WritesThroughLinksAndIntoDevicesAndPipesWithoutReplacingThem) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.svg"));
     EXPECT_EQ(read_file(dir.path() / "plots.svg"), "<svg/>");
 
-    const std::string null = own_device(dir, "null", 3);
-    const std::string full = own_device(dir, "full", 7);
-    if (null.empty() || full.empty()) {
-        GTEST_SKIP() << "this system lets no test make a device node (mknod needs CAP_MKNOD)";
+    const std::string null = (dir.path() / "null").string();
+    const std::string full = (dir.path() / "full").string();
+    std::string why = testing::why_no_device_node(null, 3);
+    why = why.empty() ? testing::why_no_device_node(full, 7) : why;
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
     }
     EXPECT_TRUE(write_whole_file(null, "gone"));
     EXPECT_TRUE(is_character_device(null));

@@ -118,10 +118,13 @@ RC_GTEST_PROP(SearchProperties, VndMatchesTheReferenceAndNeverLowersF, (const Ca
     RC_ASSERT(fast.objective() >= Solution(c.instance, c.start).objective());
 }
 
+// With any settings a study's variant runs: its scan fraction in every
+// descent, and the single shake alone or both kinds.
 RC_GTEST_PROP(SearchProperties, VnsMatchesTheReferenceAndOnlyEverRaisesF,
               (const Case& c, std::uint32_t seed)) {
     RC_PRE(c.start.size() >= 2U); // a pair shake needs two items
     const auto cycles = *rc::gen::inRange<long long>(1, 120);
+    const SearchSettings settings{*rc::gen::element(0.8, 1.0, 0.5, 0.0), *rc::gen::element(2, 1)};
     Solution fast(c.instance, c.start);
     LooseSolution slow(fast);
     Rng fast_rng(seed);
@@ -137,9 +140,9 @@ RC_GTEST_PROP(SearchProperties, VnsMatchesTheReferenceAndOnlyEverRaisesF,
     rising.last_F = fast.objective();
     CapturedOutput fast_text;
     reference::ReferenceSink slow_text;
-    vns(fast, fast_text.out(), fast_rng, VnsStop::after_cycles(cycles), &rising);
+    vns(fast, fast_text.out(), fast_rng, VnsStop::after_cycles(cycles), &rising, settings);
     reference::vns(slow_text.file(), c.instance, slow.quantities.data(), slow.W, slow.F, slow_rng,
-                   0.0, cycles);
+                   0.0, cycles, settings.scan_fraction, settings.shake_kinds);
     assert_same(fast, fast_text, slow, slow_text);
     RC_ASSERT(fast_rng() == slow_rng()); // the same number of draws
     RC_ASSERT(rising.rose && rising.last_F == fast.objective());

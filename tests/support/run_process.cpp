@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -329,6 +332,20 @@ std::string why_pipes_stay_narrower_than(std::size_t bytes) {
     return "a pipe holds at most " + std::to_string(size < 0 ? 0 : size) +
            " bytes here (/proc/sys/fs/pipe-max-size: " + read_file("/proc/sys/fs/pipe-max-size") +
            ", pipe-user-pages-soft: " + read_file("/proc/sys/fs/pipe-user-pages-soft") + ")";
+}
+
+std::string why_no_device_node(const std::filesystem::path& node, unsigned minor) {
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0) {
+        return std::string("this system lets no test make a device node (mknod: ") +
+               std::strerror(errno) + "; it needs CAP_MKNOD)";
+    }
+    const int fd = ::open(node.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::string("a device node made here will not open (") + std::strerror(errno) +
+               "; its file system is mounted nodev?)";
+    }
+    close(fd);
+    return "";
 }
 
 std::string read_file(const std::filesystem::path& path) {

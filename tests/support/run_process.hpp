@@ -97,4 +97,10 @@ std::string read_file(const std::filesystem::path& path);
 // the user's pipe quota, is smaller); empty when one can.
 std::string why_pipes_stay_narrower_than(std::size_t bytes);
 
+// Makes `node` a character device of /dev/null's kind, minor `minor` (3 for
+// /dev/null, 7 for /dev/full), that opens for writing. Empty when it does;
+// else why not: mknod refused (it needs CAP_MKNOD), or the node made will
+// not open (a file system mounted nodev).
+std::string why_no_device_node(const std::filesystem::path& node, unsigned minor);
+
 } // namespace knapsack::testing

@@ -401,6 +401,16 @@ async function checkPage(name) {
         assert.equal(Object.keys(ended).length, 3 * 5, "each run and method has a trajectory");
         assert.deepEqual(ended, finalF(variantCsv, 5), "each trajectory ends at its run's F");
         assert.match(comparison, /^instance,method,variant_a,variant_b,runs,statistic,p_value,p_holm,a12\natual,VND,menu,variante,3,/);
+        // The switch changed while an experiment runs changes nothing of it:
+        // its table keeps every run, with the methods it was started with.
+        for (const methods of [5, 3]) {
+            await page.click("#experiment-start");
+            await page.click("#variant-toggle");
+            await page.waitForFunction(() => /concluído: 3/.test(document.getElementById("experiment-status").textContent) &&
+                window.knapsack.page.experiments.reporter === null, { timeout: 30000 });
+            assert.equal(await text("#experiment-table caption"), "Resultados de 3 execuções, por método");
+            assert.equal(await page.$$eval("#experiment-table tbody th", (ths) => ths.length), methods);
+        }
         await page.click("#variant-toggle");
 
         // "Parar" ends a search as Ctrl-C does; then typing and the buttons say so.
