@@ -40,7 +40,7 @@ std::unique_ptr<FormatReader> reader_for(std::string_view first, std::string_vie
     if (trimmed(first).starts_with('#')) {
         return bounded_reader(stem_of(path));
     }
-    if (LineFields(second, 0).count() > 0 && LineFields(second, 0)[0] == "n") {
+    if (const LineFields next(second, 0); next.count() > 0 && next[0] == "n") {
         return knappi_reader();
     }
     const LineFields header(first.substr(0, first.find('#')), number);
