@@ -166,16 +166,18 @@ bool plain_integers(std::string_view line, char separator, std::span<std::int64_
         const bool negative = at != end && *at == '-';
         at += negative ? 1 : 0;
         const char* const digits = at;
-        std::int64_t value = 0;
+        // Unsigned, since wrapping past 18 digits is harmless: those take
+        // the long way, and eighteen digits cannot overflow.
+        std::uint64_t value = 0;
         while (at != end && is_digit(*at)) {
-            value = value * 10 + (*at - '0');
+            value = value * 10 + static_cast<std::uint64_t>(*at - '0');
             ++at;
         }
-        // Eighteen digits cannot overflow; longer numbers take the long way.
         if (at == digits || at - digits > 18 || (at != end && !blank_byte(*at) && *at != separator)) {
             return false;
         }
-        values[k] = negative ? -value : value;
+        const auto magnitude = static_cast<std::int64_t>(value);
+        values[k] = negative ? -magnitude : magnitude;
     }
     skip_blanks();
     return at == end;
