@@ -55,9 +55,8 @@ std::unique_ptr<FormatReader> reader_for(std::string_view first, std::string_vie
         return bounded_reader(stem_of(path));
     }
     throw FormatFault(number,
-                      "formato desconhecido; os conhecidos sao os blocos knapPI de Pisinger "
-                      "(nome, n, c, z, time, itens id,p,w,x, tracos), o de Jooken et al. (N, N "
-                      "linhas id p w, capacidade) e o limitado deste programa (N C, N linhas p w m)");
+                      "formato desconhecido; os conhecidos sao os blocos knapPI de Pisinger, o "
+                      "de Jooken et al. (N; itens id p w; capacidade) e o limitado (N C; itens p w m)");
 }
 
 std::vector<FileInstance> read_lines(const std::string& path) {
