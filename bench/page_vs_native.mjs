@@ -5,21 +5,12 @@
 // pairs, with the medians and their ratio.
 //   node bench/page_vs_native.mjs [PAIRS] [chromium|firefox]   (after the presets release and web)
 import { execFileSync } from "node:child_process";
-import { readFile } from "node:fs/promises";
-import http from "node:http";
-import { createRequire } from "node:module";
-import { extname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { CHROMIUM, FIREFOX, median, puppeteer, repo, serveSite } from "./serve_site.mjs";
 
-const repo = resolve(fileURLToPath(import.meta.url), "../..");
-const puppeteer = createRequire(join(repo, "web/package.json"))("puppeteer-core");
 const pairs = Number(process.argv[2] ?? 3);
 const browserName = process.argv[3] ?? "chromium";
-const launch = browserName === "firefox"
-    ? { browser: "firefox", executablePath: "/usr/bin/firefox-esr" }
-    : { browser: "chrome", executablePath: "/usr/bin/chromium",
-        args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-            "--disable-component-update", "--disable-sync"] };
+const launch = browserName === "firefox" ? FIREFOX : CHROMIUM;
 
 const cyclesIn = (text) => Number([...text.matchAll(/ciclos: (\d+)/g)].pop()[1]);
 
@@ -47,30 +38,11 @@ async function page(url) {
     }
 }
 
-const server = http.createServer(async (request, response) => {
-    const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".css": "text/css",
-        ".wasm": "application/wasm" };
-    const path = join(repo, "build/web/site", new URL(request.url, "http://host").pathname.replace(/\/$/, "/index.html"));
-    try {
-        const body = await readFile(path);
-        response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" }).end(body);
-    } catch {
-        response.writeHead(404).end();
-    }
-});
-await new Promise((ready) => {
-    server.listen(0, "127.0.0.1", ready);
-});
-const url = `http://127.0.0.1:${server.address().port}/`;
-const median = (values) => {
-    const sorted = [...values].sort((a, b) => a - b);
-    const middle = Math.floor(sorted.length / 2);
-    return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
+const server = await serveSite(join(repo, "build/web/site"));
 const pageCycles = [];
 const nativeCycles = [];
 for (let k = 0; k < pairs; ++k) {
-    pageCycles.push(await page(url));
+    pageCycles.push(await page(server.url));
     nativeCycles.push(native());
     console.log(`pair ${k + 1}: page ${(pageCycles[k] / 1e6).toFixed(1)} M, native ${(nativeCycles[k] / 1e6).toFixed(1)} M`);
 }

@@ -20,6 +20,31 @@ const ESCAPES = /\x1b(\[[0-?]*[ -/]*[@-~]|O.|.)?/g;
 // written before it and before what is written after it.
 const RESET = "\x1bc";
 
+// xterm yields to the page between the writes it has queued, once some 12 ms
+// of them have passed, but never within one; and it redraws its scrollbar for
+// every line it parses at the bottom of the screen. Handed the final block of
+// a VNS (thousands of lines) in one write, it held a slow phone's page for a
+// quarter of a second. So output longer than this goes to it in pieces, each
+// cut after a line: some 200 lines of a trace, a few ms. Synchronized output
+// (DEC mode 2026) around them keeps xterm from drawing between the pieces: the
+// screen shows the output at once, as after one write.
+const PIECE_BYTES = 4096;
+const SYNC_START = "\x1b[?2026h";
+const SYNC_END = "\x1b[?2026l";
+
+/**
+ * Where the first piece of `bytes` ends: after its last line break within
+ * PIECE_BYTES, or where it has none, there (xterm joins a character cut
+ * between two writes).
+ * @param {Uint8Array} bytes
+ */
+function pieceEnd(bytes) {
+    if (bytes.length <= PIECE_BYTES) {
+        return bytes.length;
+    }
+    return bytes.lastIndexOf(10, PIECE_BYTES - 1) + 1 || PIECE_BYTES;
+}
+
 /**
  * @typedef {object} LineHandlers
  * @property {(line: string) => void} onLine a line typed, at Enter
@@ -42,6 +67,8 @@ export class LineTerminal {
         this.screenReaderMode = false;
         /** @type {{bytes: Uint8Array | string, restart: boolean}[]} */
         this.queue = [];
+        /** @type {Uint8Array | null} what is left of an output being written in pieces */
+        this.rest = null;
         this.writing = false;
         /** @type {FitAddon | undefined} */
         this.fit = undefined;
@@ -54,6 +81,7 @@ export class LineTerminal {
     open() {
         this.term?.dispose();
         this.queue = [];
+        this.rest = null;
         this.writing = false;
         this.line = [];
         const term = new Terminal({
@@ -153,6 +181,7 @@ export class LineTerminal {
     /**
      * One write at a time goes to xterm, the next when it has parsed the
      * last: on a slow machine the terminal never falls behind the program.
+     * An output begun in pieces is written to its end, as a single write was.
      * @param {Uint8Array | string} bytes
      * @param {boolean} restart
      */
@@ -165,16 +194,41 @@ export class LineTerminal {
     }
 
     pump() {
-        const next = this.writing ? undefined : this.queue.shift();
-        if (next === undefined) {
+        if (this.writing) {
             return;
         }
-        this.writing = true;
         const term = this.term;
-        if (next.restart) {
-            term.write(RESET);
+        let bytes = this.rest;
+        if (bytes === null) {
+            const next = this.queue.shift();
+            if (next === undefined) {
+                return;
+            }
+            if (next.restart) {
+                term.write(RESET);
+            }
+            if (typeof next.bytes === "string" || next.bytes.length <= PIECE_BYTES) {
+                this.writeOne(term, next.bytes);
+                return;
+            }
+            term.write(SYNC_START);
+            bytes = next.bytes;
         }
-        term.write(next.bytes, () => {
+        const end = pieceEnd(bytes);
+        this.rest = end < bytes.length ? bytes.subarray(end) : null;
+        this.writeOne(term, bytes.subarray(0, end));
+        if (this.rest === null) {
+            term.write(SYNC_END);
+        }
+    }
+
+    /**
+     * @param {Terminal} term
+     * @param {Uint8Array | string} bytes
+     */
+    writeOne(term, bytes) {
+        this.writing = true;
+        term.write(bytes, () => {
             if (term === this.term) {
                 this.writing = false;
                 this.pump();
@@ -184,7 +238,7 @@ export class LineTerminal {
 
     // Whether everything handed to it is on the screen.
     settled() {
-        return !this.writing && this.queue.length === 0;
+        return !this.writing && this.rest === null && this.queue.length === 0;
     }
 
     /**
