@@ -1,0 +1,79 @@
+#include "instances/exact_optimum.hpp"
+#include "instances/instance_classes.hpp"
+#include "instances/linear_bound.hpp"
+
+#include <gtest/gtest.h>
+
+namespace knapsack {
+namespace {
+
+Instance class_instance(InstanceClass c, std::uint32_t seed, int n, std::int64_t range) {
+    ClassSettings settings{n, range, 5, 10, {CapacityRule::Kind::share, 0, 1, 2, "0.5"}, true};
+    return generate_class_instance(c, seed, settings);
+}
+
+// Every class at 20 items (where glpsol, too, is quick), each also with overfilling made to pay: a
+// light item worth more per unit than the penalty, of more units than fit, and a heavy one that
+// alone passes the capacity by a unit, worth twice the penalty.
+std::vector<Instance> instances_of_every_class() {
+    std::vector<Instance> instances;
+    for (const InstanceClass c : kInstanceClasses) {
+        const Instance base = class_instance(c, 1, 20, 1000);
+        instances.push_back(base);
+        for (const auto& [weight, limit] :
+             {std::pair<std::int64_t, std::int64_t>{1, base.capacity + 5},
+              {base.capacity + 1, 1}}) {
+            Instance changed = base;
+            changed.weights[0] = weight;
+            changed.limits[0] = limit;
+            changed =
+                make_instance(changed.weights, changed.profits, changed.limits, base.capacity);
+            changed.profits[0] = 2 * changed.penalty; // the penalty follows the weights alone
+            instances.push_back(changed);
+        }
+    }
+    return instances;
+}
+
+TEST(LinearBound, HandWorkedCases) {
+    // The second item fills the last 2 units in part: 3 + floor(4 * 2/3).
+    EXPECT_EQ(linear_bound(make_instance({2, 3}, {3, 4}, {1, 1}, 4)).value, 5);
+    EXPECT_FALSE(linear_bound(make_instance({2, 3}, {3, 4}, {1, 1}, 4)).integral);
+    // The first item fills the knapsack exactly: the relaxation's solution is whole.
+    const LinearBound exact = linear_bound(make_instance({2, 3}, {6, 6}, {2, 2}, 4));
+    EXPECT_EQ(exact.value, 12);
+    EXPECT_TRUE(exact.integral);
+    // Penalty 13: the light item is taken whole past the capacity (300 - 13),
+    // the weightless one whole (14), the other not at all.
+    EXPECT_EQ(linear_bound(make_instance({1, 10, 0}, {100, 10, 7}, {3, 1, 2}, 2)).value, 301);
+    // A capacity of -3: the empty knapsack already pays 3 * 4; the precious
+    // item pays off even so, the other does not.
+    EXPECT_EQ(linear_bound(make_instance({1, 2}, {50, 3}, {2, 1}, -3)).value, 100 - 5 * 4);
+    // Products past 64 bits: the second item is worth a hair more per unit
+    // (so goes first), the first fills 2^31 + 1 of its 2^32.
+    constexpr std::int64_t k32 = std::int64_t{1} << 32;
+    constexpr std::int64_t k40 = std::int64_t{1} << 40;
+    const Instance wide = make_instance({k32, k32 - 1}, {k40, k40 - 1}, {1, 1}, k32 + k32 / 2);
+    EXPECT_EQ(linear_bound(wide).value, k40 + k40 / 2 + 255);
+}
+
+TEST(LinearBound, NeverBelowTheOptimumAndEqualToItWhereIntegral) {
+    std::vector<Instance> instances = instances_of_every_class();
+    for (const InstanceClass c : kInstanceClasses) {
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            instances.push_back(generate_class_instance(c, seed)); // 50 items, capacity 100
+        }
+    }
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+        SCOPED_TRACE(k);
+        const LinearBound bound = linear_bound(instances[k]);
+        const std::int64_t optimum = exact_optimum(instances[k]).objective;
+        EXPECT_GE(bound.value, optimum);
+        if (bound.integral) {
+            EXPECT_EQ(bound.value, optimum);
+        }
+    }
+}
+
+} // namespace
+} // namespace knapsack
