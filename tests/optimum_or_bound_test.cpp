@@ -1,11 +1,17 @@
 #include "instances/exact_optimum.hpp"
 #include "instances/instance_classes.hpp"
 #include "instances/linear_bound.hpp"
+#include "instances/solver_optimum.hpp"
+#include "model/evaluation.hpp"
+#include "support/glpk_optimum.hpp"
 
 #include <gtest/gtest.h>
 
 namespace knapsack {
 namespace {
+
+constexpr const char* kNoSolver =
+    "this build has no CBC (Debian package coinor-libcbc-dev, option KNAPSACK_WITH_CBC)";
 
 Instance class_instance(InstanceClass c, std::uint32_t seed, int n, std::int64_t range) {
     ClassSettings settings{n, range, 5, 10, {CapacityRule::Kind::share, 0, 1, 2, "0.5"}, true};
@@ -33,6 +39,13 @@ std::vector<Instance> instances_of_every_class() {
         }
     }
     return instances;
+}
+
+std::int64_t objective(const Instance& inst, const Quantities& q) {
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        EXPECT_TRUE(q[i] >= 0 && q[i] <= inst.limits[i]) << "item " << i;
+    }
+    return objective_of(inst, totals_of(inst, q));
 }
 
 TEST(LinearBound, HandWorkedCases) {
@@ -73,6 +86,60 @@ TEST(LinearBound, NeverBelowTheOptimumAndEqualToItWhereIntegral) {
             EXPECT_EQ(bound.value, optimum);
         }
     }
+}
+
+TEST(SolverOptimum, AgreesWithTheDynamicProgramAndGlpkInSilence) {
+    if (!solver_available()) {
+        GTEST_SKIP() << kNoSolver;
+    }
+    const std::vector<Instance> instances = instances_of_every_class();
+    bool glpk_missing = false;
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Instance& inst = instances[k];
+        const Optimum exact = exact_optimum(inst);
+        EXPECT_EQ(exact.objective > exact.feasible_profit, k % 3 != 0) << "overfilling pays";
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const SolverResult solved = solver_optimum(inst, 60, linear_bound(inst).value);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(solved.proven);
+        ASSERT_TRUE(solved.found);
+        EXPECT_EQ(*solved.found, exact.objective);
+        EXPECT_EQ(objective(inst, solved.quantities), exact.objective);
+        const std::optional<std::int64_t> glpk = testing::glpk_optimum(inst);
+        glpk_missing = !glpk;
+        if (glpk) {
+            EXPECT_EQ(*glpk, exact.objective);
+        }
+    }
+    if (glpk_missing) {
+        GTEST_SKIP() << "glpsol (Debian package glpk-utils) is not installed: checked against "
+                        "the dynamic program alone";
+    }
+}
+
+// The almost strongly correlated instance below takes the solver about 40 s
+// to prove; stopped after 1 s it has a solution and a bound, both valid.
+TEST(SolverOptimum, StopsAtItsTimeLimitWithAValidBound) {
+    if (!solver_available()) {
+        GTEST_SKIP() << kNoSolver;
+    }
+    const Instance inst = class_instance(InstanceClass::almost_strongly_correlated, 3, 100, 1000);
+    const std::int64_t optimum = exact_optimum(inst).objective;
+    const std::int64_t linear = linear_bound(inst).value;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const SolverResult stopped = solver_optimum(inst, 1.0, linear);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(stopped.proven);
+    ASSERT_TRUE(stopped.found && stopped.bound);
+    EXPECT_LE(*stopped.found, optimum);
+    EXPECT_EQ(objective(inst, stopped.quantities), *stopped.found);
+    EXPECT_GE(*stopped.bound, optimum);
+    EXPECT_LE(*stopped.bound, linear) << "a search's bound beats the relaxation's";
 }
 
 } // namespace
