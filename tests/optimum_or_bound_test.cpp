@@ -1,6 +1,7 @@
 #include "instances/exact_optimum.hpp"
 #include "instances/instance_classes.hpp"
 #include "instances/linear_bound.hpp"
+#include "instances/optimum_or_bound.hpp"
 #include "instances/solver_optimum.hpp"
 #include "model/evaluation.hpp"
 #include "support/glpk_optimum.hpp"
@@ -140,6 +141,48 @@ TEST(SolverOptimum, StopsAtItsTimeLimitWithAValidBound) {
     EXPECT_EQ(objective(inst, stopped.quantities), *stopped.found);
     EXPECT_GE(*stopped.bound, optimum);
     EXPECT_LE(*stopped.bound, linear) << "a search's bound beats the relaxation's";
+}
+
+TEST(OptimumOrBound, TakesTheCheapestProofAndOtherwiseABound) {
+    const OptimumOrBound integral = optimum_or_bound(make_instance({2, 3}, {6, 6}, {2, 2}, 4), 0);
+    EXPECT_TRUE(integral.proven && integral.value == 12 && integral.best_found == 12);
+    EXPECT_EQ(integral.source, OptimumSource::linear_bound);
+
+    const Instance small = class_instance(InstanceClass::strongly_correlated, 2, 30, 1000);
+    const OptimumOrBound exact = optimum_or_bound(small, 0);
+    EXPECT_TRUE(exact.proven);
+    EXPECT_EQ(exact.source, OptimumSource::dynamic_program);
+    EXPECT_EQ(exact.value, exact_optimum(small).objective);
+    EXPECT_EQ(exact.linear_bound, linear_bound(small).value);
+
+    const Instance large = class_instance(InstanceClass::uncorrelated, 1, 1000, 1000);
+    EXPECT_FALSE(dynamic_program_fits(large));
+    const OptimumOrBound bound = optimum_or_bound(large, 0); // no time for the solver
+    EXPECT_FALSE(bound.proven || bound.best_found);
+    EXPECT_EQ(bound.value, bound.linear_bound);
+    EXPECT_EQ(bound.source, OptimumSource::linear_bound);
+    EXPECT_TRUE(stated_optimum_contradicts(bound, bound.value + 1));
+    EXPECT_FALSE(stated_optimum_contradicts(bound, bound.value - 1000));
+    EXPECT_FALSE(stated_optimum_contradicts(exact, exact.value));
+    EXPECT_TRUE(stated_optimum_contradicts(exact, exact.value - 1));
+
+    if (!solver_available()) {
+        GTEST_SKIP() << kNoSolver;
+    }
+    const OptimumOrBound solved = optimum_or_bound(large, kSolverSeconds);
+    EXPECT_TRUE(solved.proven);
+    EXPECT_EQ(solved.source, OptimumSource::solver);
+    EXPECT_LE(solved.value, solved.linear_bound);
+    EXPECT_EQ(solved.best_found, solved.value);
+    // Past 2^50 the solver's doubles are not trusted with a proof.
+    const Instance huge = make_instance({3, 5}, {std::int64_t{1} << 49, 7}, {3, 1}, 4);
+    EXPECT_FALSE(solver_optimum(huge, kSolverSeconds, linear_bound(huge).value).found);
+    // Unproven, a solution found rules out a lower stated optimum.
+    OptimumOrBound unproven = solved;
+    unproven.proven = false;
+    unproven.value += 10;
+    EXPECT_TRUE(stated_optimum_contradicts(unproven, solved.value - 1));
+    EXPECT_FALSE(stated_optimum_contradicts(unproven, solved.value + 5));
 }
 
 } // namespace
