@@ -4,12 +4,10 @@
 #include "instances/exact_optimum.hpp"
 #include "instances/instance_generator.hpp"
 #include "search/vns.hpp"
-#include "support/run_process.hpp"
+#include "support/glpk_optimum.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace knapsack {
 namespace {
@@ -106,48 +104,6 @@ Instance overfilling_pays(std::uint32_t seed) {
     return make_instance(base.weights, base.profits, base.limits, base.capacity);
 }
 
-// The best objective by GLPK's integer programming solver: maximise
-// profit - penalty * e subject to weight - e <= capacity, e >= 0.
-std::optional<std::int64_t> glpk_optimum(const Instance& inst) {
-    if (std::system("command -v glpsol >/dev/null 2>&1") != 0) {
-        return std::nullopt;
-    }
-    testing::TempDir dir;
-    std::ostringstream lp;
-    lp << "Maximize\n obj:";
-    for (int i = 0; i < inst.item_count; ++i) {
-        lp << " + " << inst.profits[static_cast<std::size_t>(i)] << " x" << i;
-    }
-    lp << " - " << inst.penalty << " e\nSubject To\n cap:";
-    for (int i = 0; i < inst.item_count; ++i) {
-        lp << " + " << inst.weights[static_cast<std::size_t>(i)] << " x" << i;
-    }
-    lp << " - e <= " << inst.capacity << "\nBounds\n";
-    for (int i = 0; i < inst.item_count; ++i) {
-        lp << " 0 <= x" << i << " <= " << inst.limits[static_cast<std::size_t>(i)] << "\n";
-    }
-    lp << " e >= 0\nGeneral\n";
-    for (int i = 0; i < inst.item_count; ++i) {
-        lp << " x" << i;
-    }
-    lp << "\nEnd\n";
-    dir.write("model.lp", lp.str());
-    const std::string command = "glpsol --lp " + (dir.path() / "model.lp").string() + " -o " +
-                                (dir.path() / "report.txt").string() + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << "glpsol failed on\n" << lp.str();
-        return std::nullopt;
-    }
-    std::istringstream report(testing::read_file(dir.path() / "report.txt"));
-    for (std::string line; std::getline(report, line);) {
-        if (line.rfind("Objective:", 0) == 0) {
-            return std::stoll(line.substr(line.find('=') + 1));
-        }
-    }
-    ADD_FAILURE() << "no objective in glpsol's report";
-    return std::nullopt;
-}
-
 TEST(ExactOptimum, AgreesWithAnIntegerProgrammingSolver) {
     std::vector<Instance> instances;
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
@@ -156,7 +112,7 @@ TEST(ExactOptimum, AgreesWithAnIntegerProgrammingSolver) {
     }
     for (std::size_t k = 0; k < instances.size(); ++k) {
         SCOPED_TRACE(k);
-        const std::optional<std::int64_t> glpk = glpk_optimum(instances[k]);
+        const std::optional<std::int64_t> glpk = testing::glpk_optimum(instances[k]);
         if (!glpk) {
             GTEST_SKIP() << "glpsol (Debian package glpk-utils) is not installed";
         }

@@ -22,6 +22,7 @@ wanted=(
   "/usr/include/rapidcheck.h librapidcheck-dev"
   "valgrind valgrind"
   "glpsol glpk-utils"
+  "/usr/include/coin/Cbc_C_Interface.h coinor-libcbc-dev"
   "clang++ clang"
   "/usr/lib/llvm-14/include/c++/v1/vector libc++-14-dev libc++abi-14-dev"
   "x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix"
