@@ -1,7 +1,7 @@
 #include "experiment/ioh_files.hpp"
 
-#include "quality/trajectories.hpp"
 #include "platform/whole_file.hpp"
+#include "quality/trajectories.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -88,7 +88,7 @@ std::vector<IohFile> ioh_files(const std::vector<ExperimentInstance>& instances,
                                 {"best",
                                  {{"evals", best->first},
                                   {"y", best->second},
-                                  {"x", record->methods[slot].quantities}}}});
+                                  {"x", quantities_of(record->methods[slot])}}}});
             }
             if (!past_first) {
                 continue;

@@ -52,7 +52,7 @@ FileContents read_records(const std::string& path,
                     header = read_records_header(line);
                     on_header(*header);
                 } else {
-                    each(line, read_record_line(header->definition, line));
+                    each(line, read_record_line(header->definition, line, header->version));
                 }
             } catch (const RecordsError& error) {
                 throw UsageError(path + ", linha " + std::to_string(number) + ": " + error.what());
@@ -100,6 +100,8 @@ RecordedRuns run_recorded(const StudyDefinition& definition, const ExperimentPla
     std::set<TaskKey> done;
     const std::string header = records_header(definition, shard);
     const bool continuing = resume && holds_records(path);
+    // A file goes on in the version it was begun in, so that it reads as one.
+    int version = kRecordsVersion;
     if (continuing) {
         const RecordsHeader ours = read_records_header(header);
         const auto same_study = [&](const RecordsHeader& theirs) {
@@ -112,6 +114,7 @@ RecordedRuns run_recorded(const StudyDefinition& definition, const ExperimentPla
                                  std::to_string(theirs.shard.n) + ", nao " +
                                  std::to_string(shard.k) + "/" + std::to_string(shard.n));
             }
+            version = theirs.version;
         };
         read_records(path, same_study, [&](std::string_view, TaskRecord&& task) {
             if (done.insert(key_of(task)).second) {
@@ -135,7 +138,7 @@ RecordedRuns run_recorded(const StudyDefinition& definition, const ExperimentPla
         }
         with_progress(tasks.size(), [&](std::atomic<std::size_t>& finished) {
             run_tasks(definition.instances, plan, tasks, [&](TaskRecord&& task) {
-                file.append(record_line(definition, task));
+                file.append(record_line(definition, task, version));
                 recorded.tasks.push_back(std::move(task));
                 ++finished;
             });
@@ -184,6 +187,10 @@ int merge_records(const std::vector<std::string>& files, const StudyOutputs& out
                     }
                     return; // the same run recorded twice: once is enough
                 }
+                // Only the VNS's solution goes out again (--ioh): the others,
+                // checked as they were read, need not stay in memory.
+                task.record.methods[0].solution.clear();
+                task.record.methods[1].solution.clear();
                 tasks.push_back(std::move(task));
             });
         if (contents.torn) {

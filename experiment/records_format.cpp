@@ -1,11 +1,18 @@
 #include "experiment/records_format.hpp"
 
+#include "experiment/line_check.hpp"
+#include "experiment/record_checks.hpp"
+#include "model/evaluation.hpp"
+#include "model/random.hpp"
 #include "platform/fnv1a.hpp"
+#include "platform/vlq.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #ifndef KNAPSACK_VERSION
 #define KNAPSACK_VERSION "unknown"
@@ -52,18 +59,38 @@ VnsStop stop_of(const Json& json) {
     return VnsStop::after_seconds(json.at("seconds").get<double>());
 }
 
-Json study_json(const StudyDefinition& definition) {
+// A list of numbers as a version writes it: a JSON array in version 1,
+// Base64 VLQ in version 2.
+Json numbers_json(const std::vector<std::int64_t>& values, int version) {
+    return version == 1 ? Json(values) : Json(vlq(values));
+}
+
+std::vector<std::int64_t> numbers_of(const Json& json, int version, const std::string& what) {
+    if (version == 1) {
+        return json.get<std::vector<std::int64_t>>();
+    }
+    const std::optional<std::vector<std::int64_t>> values = from_vlq(json.get<std::string>());
+    if (!values) {
+        throw RecordsError(what + " nao se le (Base64 VLQ)");
+    }
+    return *values;
+}
+
+Json study_json(const StudyDefinition& definition, int version) {
     Json instances = Json::array();
     for (const ExperimentInstance& each : definition.instances) {
-        // cppcheck-suppress useStlAlgorithm ; a loop reads clearer beside the JSON's shape
-        instances.push_back({{"name", each.name},
-                             {"class", each.class_name},
-                             {"fingerprint", fingerprint(each.instance)},
-                             {"optimum", each.optimum},
-                             {"capacity", each.instance.capacity},
-                             {"weights", each.instance.weights},
-                             {"profits", each.instance.profits},
-                             {"limits", each.instance.limits}});
+        Json instance = {{"name", each.name},
+                         {"class", each.class_name},
+                         {"fingerprint", fingerprint(each.instance)},
+                         {"optimum", each.optimum}};
+        if (version >= 2) {
+            instance["optimum_proven"] = each.optimum_proven;
+        }
+        instance["capacity"] = each.instance.capacity;
+        instance["weights"] = numbers_json(each.instance.weights, version);
+        instance["profits"] = numbers_json(each.instance.profits, version);
+        instance["limits"] = numbers_json(each.instance.limits, version);
+        instances.push_back(std::move(instance));
     }
     Json variants = Json::array();
     for (const Variant& variant : definition.variants) {
@@ -80,17 +107,31 @@ Json study_json(const StudyDefinition& definition) {
             {"seed", definition.seed}};
 }
 
-StudyDefinition definition_of(const Json& study) {
+StudyDefinition definition_of(const Json& study, int version) {
     StudyDefinition definition;
     for (const Json& each : study.at("instances")) {
         ExperimentInstance instance;
         instance.name = each.at("name").get<std::string>();
         instance.class_name = each.at("class").get<std::string>();
         instance.optimum = each.at("optimum").get<std::int64_t>();
-        instance.instance = make_instance(each.at("weights").get<std::vector<std::int64_t>>(),
-                                          each.at("profits").get<std::vector<std::int64_t>>(),
-                                          each.at("limits").get<std::vector<std::int64_t>>(),
-                                          each.at("capacity").get<std::int64_t>());
+        instance.optimum_proven = version == 1 || each.at("optimum_proven").get<bool>();
+        const std::string of = "a instancia " + instance.name + ": ";
+        std::vector<std::int64_t> weights = numbers_of(each.at("weights"), version, of + "weights");
+        std::vector<std::int64_t> profits = numbers_of(each.at("profits"), version, of + "profits");
+        std::vector<std::int64_t> limits = numbers_of(each.at("limits"), version, of + "limits");
+        const std::int64_t capacity = each.at("capacity").get<std::int64_t>();
+        if (weights.size() != profits.size() || weights.size() != limits.size() ||
+            weights.empty()) {
+            throw RecordsError(of + "pesos, lucros e limites de tamanhos diferentes");
+        }
+        // A header is outside data like any file: its instance is held to the
+        // 64 bits every study keeps to before anything is computed on it.
+        if (capacity < 0 || !sums_fit(weights, profits, limits, capacity,
+                                      std::numeric_limits<std::int64_t>::max())) {
+            throw RecordsError(of + "as somas saem de 64 bits, ou um valor e negativo");
+        }
+        instance.instance =
+            make_instance(std::move(weights), std::move(profits), std::move(limits), capacity);
         if (fingerprint(instance.instance) != each.at("fingerprint").get<std::string>()) {
             throw RecordsError("a instancia " + instance.name +
                                " nao corresponde a sua impressao digital");
@@ -186,36 +227,113 @@ std::string first_difference(const Json& a, const Json& b, const std::string& pa
            " neste estudo";
 }
 
-Json method_json(const std::string& label, const MethodResult& result) {
-    return {{"method", label},
-            {"F", result.F},
-            {"seconds_to_best", result.seconds_to_best},
-            {"cycles_to_best", result.cycles_to_best},
-            {"seconds_at_end", result.seconds_at_end},
-            {"cycles_run", result.cycles_run},
-            {"quantities", result.quantities}};
+// The changes that make `after` of `before` (items alike in number): for
+// each item that differs, how many items were passed since the last, then
+// its change, as Base64 VLQ.
+std::string changes(const Quantities& before, const Quantities& after) {
+    std::string text;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i]) {
+            append_vlq(text, static_cast<std::int64_t>(i - next));
+            append_vlq(text, after[i] - before[i]);
+            next = i + 1;
+        }
+    }
+    return text;
 }
 
-MethodResult method_of(const Json& json) {
+std::optional<Quantities> changed(Quantities quantities, std::string_view text) {
+    const std::optional<std::vector<std::int64_t>> pairs = from_vlq(text);
+    if (!pairs || pairs->size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < pairs->size(); k += 2) {
+        const std::int64_t passed = (*pairs)[k];
+        const std::int64_t change = (*pairs)[k + 1];
+        if (passed < 0 || static_cast<std::uint64_t>(passed) >= quantities.size() - next ||
+            change == 0) {
+            return std::nullopt;
+        }
+        next += static_cast<std::size_t>(passed);
+        quantities[next] += change;
+        ++next;
+    }
+    return quantities;
+}
+
+// A method's line: in version 2 its solution as the shorter of itself
+// ("solution") and its changes from the method before it ("changes"; the
+// random start, which its seed gives, is written neither way).
+Json method_json(const std::string& label, const MethodResult& result, int version,
+                 const MethodResult* before) {
+    Json json = {{"method", label},
+                 {"F", result.F},
+                 {"seconds_to_best", result.seconds_to_best},
+                 {"cycles_to_best", result.cycles_to_best},
+                 {"seconds_at_end", result.seconds_at_end},
+                 {"cycles_run", result.cycles_run}};
+    if (version == 1) {
+        json["quantities"] = quantities_of(result);
+    } else if (before != nullptr) {
+        const std::string moved = changes(quantities_of(*before), quantities_of(result));
+        if (moved.size() < result.solution.size()) {
+            json["changes"] = moved;
+        } else {
+            json["solution"] = result.solution;
+        }
+    }
+    return json;
+}
+
+MethodResult method_of(const Json& json, int version, const MethodResult* before,
+                       const std::string& label) {
     MethodResult result;
     result.F = json.at("F").get<std::int64_t>();
     result.seconds_to_best = json.at("seconds_to_best").get<double>();
     result.cycles_to_best = json.at("cycles_to_best").get<std::int64_t>();
     result.seconds_at_end = json.at("seconds_at_end").get<double>();
     result.cycles_run = json.at("cycles_run").get<std::int64_t>();
-    result.quantities = json.at("quantities").get<std::vector<std::int64_t>>();
+    if (json.at("method").get<std::string>() != label) {
+        throw RecordsError("o metodo " + json.at("method").dump() + " onde se espera " + label);
+    }
+    if (version == 1) {
+        result.solution = vlq(json.at("quantities").get<std::vector<std::int64_t>>());
+    } else if (before != nullptr) {
+        const bool whole = json.contains("solution");
+        if (whole == json.contains("changes")) {
+            throw RecordsError("o " + label + " sem a sua solucao, ou com duas");
+        }
+        if (whole) {
+            result.solution = json.at("solution").get<std::string>();
+        } else {
+            const auto quantities =
+                changed(quantities_of(*before), json.at("changes").get<std::string>());
+            if (!quantities) {
+                throw RecordsError("as mudancas do " + label + " nao se leem");
+            }
+            result.solution = vlq(*quantities);
+        }
+    }
     return result;
+}
+
+std::vector<std::string> labels_of(const StudyDefinition& definition, std::size_t variant) {
+    const std::string name = definition.variants.empty() ? "" : definition.variants[variant].name;
+    const std::string suffix = name.empty() ? "" : "[" + name + "]";
+    return {"random", "VND" + suffix, "VNS" + suffix};
 }
 
 } // namespace
 
 std::string records_header(const StudyDefinition& definition, const Shard& shard) {
-    return Json{{"format", kFormat},
-                {"version", kRecordsVersion},
-                {"program", std::string("knapsack-experiment ") + KNAPSACK_VERSION},
-                {"study", study_json(definition)},
-                {"shard", {{"k", shard.k}, {"n", shard.n}}}}
-        .dump();
+    return with_check(Json{{"format", kFormat},
+                           {"version", kRecordsVersion},
+                           {"program", std::string("knapsack-experiment ") + KNAPSACK_VERSION},
+                           {"study", study_json(definition, kRecordsVersion)},
+                           {"shard", {{"k", shard.k}, {"n", shard.n}}}}
+                          .dump());
 }
 
 RecordsHeader read_records_header(std::string_view line) {
@@ -223,15 +341,22 @@ RecordsHeader read_records_header(std::string_view line) {
     if (json.value("format", "") != kFormat) {
         throw RecordsError("nao e um arquivo de registros do knapsack-experiment");
     }
-    if (json.value("version", 0) != kRecordsVersion) {
-        throw RecordsError("registros da versao " + json.at("version").dump() + " do formato; " +
-                           "este programa le a " + std::to_string(kRecordsVersion));
+    const Json version = json.value("version", Json(0));
+    if (!version.is_number_integer() || (version != 1 && version != kRecordsVersion)) {
+        throw RecordsError("registros da versao " + version.dump() + " do formato; " +
+                           "este programa le as versoes 1 e " + std::to_string(kRecordsVersion));
+    }
+    const int read_version = version.get<int>();
+    if (read_version >= 2) {
+        checked(line);
     }
     try {
-        RecordsHeader header{definition_of(json.at("study")),
-                             json.at("study").dump(),
-                             {json.at("shard").at("k").get<std::size_t>(),
-                              json.at("shard").at("n").get<std::size_t>()}};
+        RecordsHeader header;
+        header.definition = definition_of(json.at("study"), read_version);
+        header.study = study_json(header.definition, kRecordsVersion).dump();
+        header.shard = {json.at("shard").at("k").get<std::size_t>(),
+                        json.at("shard").at("n").get<std::size_t>()};
+        header.version = read_version;
         if (header.shard.n < 1 || header.shard.k < 1 || header.shard.k > header.shard.n) {
             throw RecordsError("a parte do cabecalho nao e K/N com 1 <= K <= N");
         }
@@ -245,30 +370,34 @@ std::string study_difference(const std::string& file_study, const std::string& t
     return first_difference(Json::parse(file_study), Json::parse(this_study), "");
 }
 
-std::string record_line(const StudyDefinition& definition, const TaskRecord& task) {
+std::string record_line(const StudyDefinition& definition, const TaskRecord& task, int version) {
     const RunRecord& record = task.record;
-    const std::string variant =
-        definition.variants.empty() ? "" : definition.variants[task.variant].name;
-    const std::string suffix = variant.empty() ? "" : "[" + variant + "]";
+    const std::vector<std::string> labels = labels_of(definition, task.variant);
     Json improvements = Json::array();
     for (const Improvement& found : record.improvements) {
         // cppcheck-suppress useStlAlgorithm ; a loop reads clearer beside the JSON's shape
         improvements.push_back({found.seconds, found.F, found.cycle});
     }
-    return Json{
+    const std::vector<MethodResult>& methods = record.methods;
+    const std::string line = Json{
         {"instance", definition.instances[record.instance].name},
-        {"variant", variant},
+        {"variant", definition.variants.empty() ? "" : definition.variants[task.variant].name},
         {"run", record.run},
         {"seed", record.seed},
         {"methods",
-         {method_json("random", record.methods[0]), method_json("VND" + suffix, record.methods[1]),
-          method_json("VNS" + suffix, record.methods[2])}},
+         {method_json(labels[0], methods[0], version, nullptr),
+          method_json(labels[1], methods[1], version, &methods[0]),
+          method_json(labels[2], methods[2], version, &methods[1])}},
         {"improvements", improvements},
-        {"seconds", record.seconds}}
-        .dump();
+        {"seconds",
+         record.seconds}}.dump();
+    return version == 1 ? line : with_check(line);
 }
 
-TaskRecord read_record_line(const StudyDefinition& definition, std::string_view line) {
+TaskRecord read_record_line(const StudyDefinition& definition, std::string_view line, int version) {
+    if (version >= 2) {
+        checked(line);
+    }
     const Json json = parsed(line);
     try {
         TaskRecord task;
@@ -303,16 +432,27 @@ TaskRecord read_record_line(const StudyDefinition& definition, std::string_view 
         if (!methods.is_array() || methods.size() != 3) {
             throw RecordsError("uma execucao sem os seus tres metodos");
         }
+        const std::vector<std::string> labels = labels_of(definition, task.variant);
         record.methods.clear();
-        for (const Json& method : methods) {
-            record.methods.push_back(method_of(method));
+        record.methods.reserve(3);
+        record.methods.push_back(method_of(methods[0], version, nullptr, labels[0]));
+        if (version >= 2) {
+            // The random start is the one its seed draws.
+            Rng rng(record.seed);
+            record.methods[0].solution = vlq(random_solution(rng, instance->instance).quantities());
         }
+        record.methods.push_back(method_of(methods[1], version, &record.methods[0], labels[1]));
+        record.methods.push_back(method_of(methods[2], version, &record.methods[1], labels[2]));
         for (const Json& found : json.at("improvements")) {
+            if (!found.is_array() || found.size() != 3) {
+                throw RecordsError("uma melhora que nao e [segundos, F, ciclo]");
+            }
             record.improvements.push_back({found.at(0).get<double>(),
                                            found.at(1).get<std::int64_t>(),
                                            found.at(2).get<std::int64_t>()});
         }
         record.seconds = json.at("seconds").get<double>();
+        check_record(definition, task);
         return task;
     } catch (const Json::exception&) {
         throw RecordsError("uma linha nao descreve uma execucao");
@@ -322,6 +462,7 @@ TaskRecord read_record_line(const StudyDefinition& definition, std::string_view 
 std::string timeless(std::string_view line) {
     Json json = parsed(line);
     json.erase("seconds");
+    json.erase("check");
     for (Json& method : json["methods"]) {
         method.erase("seconds_to_best");
         method.erase("seconds_at_end");

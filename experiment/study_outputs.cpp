@@ -2,11 +2,11 @@
 
 #include "experiment/ioh_files.hpp"
 #include "platform/raw_io.hpp"
+#include "platform/whole_file.hpp"
 #include "quality/experiment_summary.hpp"
 #include "quality/experiment_svg.hpp"
 #include "quality/study_comparison.hpp"
 #include "quality/trajectories.hpp"
-#include "platform/whole_file.hpp"
 
 #include <cerrno>
 #include <functional>

@@ -1,14 +1,16 @@
 #include "quality/experiment.hpp"
 
+#include "instances/exact_optimum.hpp"
 #include "model/random.hpp"
 #include "platform/fnv1a.hpp"
+#include "platform/vlq.hpp"
 #include "platform/worker_threads.hpp"
-#include "instances/exact_optimum.hpp"
 #include "report/output.hpp"
 #include "search/vnd.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 namespace knapsack {
@@ -50,6 +52,10 @@ std::uint64_t mixed(std::uint64_t x) {
 
 } // namespace
 
+Quantities quantities_of(const MethodResult& result) {
+    return from_vlq(result.solution).value_or(Quantities{});
+}
+
 ExperimentInstance experiment_instance(std::string name, std::string class_name,
                                        Instance instance) {
     const std::int64_t optimum = exact_optimum(instance).objective;
@@ -85,12 +91,14 @@ std::vector<double> record_numbers(const RunRecord& record) {
                                 static_cast<double>(record.run), static_cast<double>(record.seed),
                                 record.seconds, static_cast<double>(record.methods.size())};
     for (const MethodResult& result : record.methods) {
+        const Quantities quantities = quantities_of(result);
         numbers.insert(numbers.end(),
                        {static_cast<double>(result.F), result.seconds_to_best,
                         static_cast<double>(result.cycles_to_best), result.seconds_at_end,
                         static_cast<double>(result.cycles_run),
-                        static_cast<double>(result.quantities.size())});
-        numbers.insert(numbers.end(), result.quantities.begin(), result.quantities.end());
+                        static_cast<double>(quantities.size())});
+        std::transform(quantities.begin(), quantities.end(), std::back_inserter(numbers),
+                       [](std::int64_t q) { return static_cast<double>(q); });
     }
     for (std::size_t variant = 0; variant < record.methods.size() / 2; ++variant) {
         const std::vector<Improvement>& found = record.improvements_of(variant);
@@ -129,9 +137,10 @@ std::vector<RunRecord> records_from_numbers(std::span<const double> numbers) {
             result.cycles_to_best = static_cast<std::int64_t>(next());
             result.seconds_at_end = next();
             result.cycles_run = static_cast<std::int64_t>(next());
-            result.quantities.resize(count(1));
-            std::generate(result.quantities.begin(), result.quantities.end(),
+            Quantities quantities(count(1));
+            std::generate(quantities.begin(), quantities.end(),
                           [&] { return static_cast<std::int64_t>(next()); });
+            result.solution = vlq(quantities);
         }
         for (std::size_t variant = 0; variant < record.methods.size() / 2; ++variant) {
             std::vector<Improvement>& found =
@@ -182,14 +191,14 @@ RunRecord run_once(const std::vector<ExperimentInstance>& instances, std::size_t
     Output sink = Output::discarding();
     const Solution start = random_solution(rng, instance);
     const double drawn = since(began);
-    record.methods.push_back({start.objective(), drawn, 0, drawn, 0, start.quantities()});
+    record.methods.push_back({start.objective(), drawn, 0, drawn, 0, vlq(start.quantities())});
     for (const Variant& variant : variants_or_menu(variants)) {
         const auto variant_began = Clock::now();
         Solution current = start;
         vnd(current, sink, variant.settings);
         const double descended = drawn + since(variant_began);
         record.methods.push_back(
-            {current.objective(), descended, 0, descended, 0, current.quantities()});
+            {current.objective(), descended, 0, descended, 0, vlq(current.quantities())});
         std::vector<Improvement>& found = record.methods.size() == 2
                                               ? record.improvements
                                               : record.later_improvements.emplace_back();
@@ -200,7 +209,7 @@ RunRecord run_once(const std::vector<ExperimentInstance>& instances, std::size_t
         record.methods.push_back({current.objective(),
                                   found.empty() ? descended : found.back().seconds,
                                   improvements.last_cycles(), drawn + since(variant_began),
-                                  improvements.cycles_run(), current.quantities()});
+                                  improvements.cycles_run(), vlq(current.quantities())});
     }
     record.seconds = since(began);
     return record;

@@ -26,7 +26,10 @@ struct ExperimentInstance {
     std::string name;       // "uncorrelated-3", or the folder it was loaded from
     std::string class_name; // the generator's class, or "data"
     Instance instance;
+    // The optimum where it is proven, otherwise an upper bound on it: every
+    // gap measured against a bound is an upper bound on the true gap.
     std::int64_t optimum = 0;
+    bool optimum_proven = true;
 };
 
 // Made from a loaded or generated instance: its optimum computed.
@@ -53,10 +56,16 @@ struct MethodResult {
     std::int64_t F = 0;
     double seconds_to_best = 0;
     std::int64_t cycles_to_best = 0;
-    double seconds_at_end = 0;              // when the method ended
-    std::int64_t cycles_run = 0;            // the VNS's cycles in all; 0 for the others
-    std::vector<std::int64_t> quantities{}; // the solution it ended with
+    double seconds_at_end = 0;   // when the method ended
+    std::int64_t cycles_run = 0; // the VNS's cycles in all; 0 for the others
+    // The solution it ended with, its quantities as Base64 VLQ
+    // (platform/vlq.hpp): about a character an item, where a study of
+    // thousands of runs of 10,000 items holds one per method and run.
+    std::string solution{};
 };
+
+// The quantities of a method's solution (none where it holds none).
+Quantities quantities_of(const MethodResult& result);
 
 // A VNS improvement: when, in seconds on its run's clock, to what, and in
 // which cycle, counted from 1 (one more than the cycles completed before it).

@@ -515,7 +515,13 @@ TEST(StudyOnACluster, ShardsMergeIntoTheWholeRunAndMissingRunsAreNamed) {
     dir.write("forged.jsonl", lines);
     const RunResult forged = experiment({"merge", "s1.jsonl", "forged.jsonl"}, dir);
     EXPECT_EQ(forged.exit_status, 2);
-    EXPECT_NE(forged.err.find("dois registros diferentes da mesma execucao"), std::string::npos);
+    EXPECT_EQ(forged.err.rfind("forged.jsonl, linha ", 0), 0U) << forged.err;
+    EXPECT_NE(forged.err.find("soma de verificacao"), std::string::npos) << forged.err;
+    const RunResult resumed = experiment(
+        with(kStudy, {"--shard", "1/3", "--records", "forged.jsonl", "--resume"}), dir);
+    EXPECT_EQ(resumed.exit_status, 2);
+    EXPECT_EQ(resumed.err.rfind("forged.jsonl, linha ", 0), 0U) << resumed.err;
+    EXPECT_EQ(read_file(dir.path() / "forged.jsonl"), lines) << "nothing appended";
 }
 
 // A shard killed at any moment keeps every run it finished; resumed, it runs

@@ -318,11 +318,11 @@ TEST(ExperimentVariants, MenuSettingsRepeatThePlainRunAndVariantsPairByRun) {
         const RunRecord& v = paired[k];
         ASSERT_EQ(v.methods.size(), 7U);
         EXPECT_EQ(v.methods[0].F, p.of(Method::random).F);
-        EXPECT_EQ(v.methods[0].quantities, p.of(Method::random).quantities);
+        EXPECT_EQ(v.methods[0].solution, p.of(Method::random).solution);
         for (std::size_t slot = 1; slot < 3; ++slot) {
             EXPECT_EQ(v.methods[slot + 2].F, p.methods[slot].F) << "run " << k;
             EXPECT_EQ(v.methods[slot + 2].cycles_to_best, p.methods[slot].cycles_to_best);
-            EXPECT_EQ(v.methods[slot + 2].quantities, p.methods[slot].quantities);
+            EXPECT_EQ(v.methods[slot + 2].solution, p.methods[slot].solution);
         }
         EXPECT_EQ(v.methods[4].cycles_run, 200);
         EXPECT_EQ(v.methods[6].cycles_run, 50) << "a variant's own stop";
@@ -350,7 +350,7 @@ TEST(ExperimentVariants, MenuSettingsRepeatThePlainRunAndVariantsPairByRun) {
               trajectories_csv(instances, paired, labels));
     EXPECT_EQ(experiment_csv(instances, back, labels), experiment_csv(instances, paired, labels));
     ASSERT_EQ(back.size(), paired.size());
-    EXPECT_EQ(back[11].methods[6].quantities, paired[11].methods[6].quantities);
+    EXPECT_EQ(back[11].methods[6].solution, paired[11].methods[6].solution);
 
     // The table names the variants' methods, its first column as wide as they need.
     const std::string table = experiment_table(instances, summarize(instances, paired, labels));
@@ -383,12 +383,12 @@ TEST(ExperimentVariants, EachVariantSearchesWithItsOwnSettings) {
             reference::ReferenceSink discarded(false);
             reference::vnd(discarded.file(), instance, s.quantities.data(), s.W, s.F,
                            settings.scan_fraction);
-            EXPECT_EQ(record.methods[slot_of(Method::vnd, v)].quantities, s.quantities)
+            EXPECT_EQ(quantities_of(record.methods[slot_of(Method::vnd, v)]), s.quantities)
                 << variants[v].name << " run " << run;
             Rng shakes = rng;
             reference::vns(discarded.file(), instance, s.quantities.data(), s.W, s.F, shakes, 0,
                            v == 2 ? 60 : 100, settings.scan_fraction, settings.shake_kinds);
-            EXPECT_EQ(record.methods[slot_of(Method::vns, v)].quantities, s.quantities)
+            EXPECT_EQ(quantities_of(record.methods[slot_of(Method::vns, v)]), s.quantities)
                 << variants[v].name << " run " << run;
         }
     }

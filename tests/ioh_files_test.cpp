@@ -85,7 +85,7 @@ TEST(IohFiles, EachBlockEndsAtItsRunsLastEvaluationAndBestWhereFirstReached) {
                 result.F == match->methods[slot - 1].F ? 1 : result.cycles_to_best + 2;
             EXPECT_EQ(run.at("best").at("evals").get<std::int64_t>(), first);
             best_before_end += first < last ? 1 : 0;
-            EXPECT_EQ(run.at("best").at("x"), nlohmann::json(result.quantities));
+            EXPECT_EQ(run.at("best").at("x"), nlohmann::json(quantities_of(result)));
             ++runs_checked;
         }
         EXPECT_FALSE(dat) << "no block past the runs";

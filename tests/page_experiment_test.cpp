@@ -37,7 +37,7 @@ TEST(PageExperiment, ARunWithAVariantIsTheCommandLinesRun) {
         for (std::size_t slot = 0; slot < 5; ++slot) {
             EXPECT_EQ(got.methods[slot].F, expected.methods[slot].F) << "slot " << slot;
             EXPECT_EQ(got.methods[slot].cycles_run, expected.methods[slot].cycles_run);
-            EXPECT_EQ(got.methods[slot].quantities, expected.methods[slot].quantities);
+            EXPECT_EQ(got.methods[slot].solution, expected.methods[slot].solution);
         }
         for (std::size_t variant = 0; variant < 2; ++variant) {
             const std::vector<Improvement>& found = got.improvements_of(variant);

@@ -1,5 +1,6 @@
 // The parts of a study spread over processes: which runs a part owns, the
 // records file's lines, and the file itself when its writer is killed.
+#include "experiment/line_check.hpp"
 #include "experiment/options.hpp"
 #include "experiment/records_file.hpp"
 #include "experiment/records_format.hpp"
@@ -8,8 +9,10 @@
 #include "quality/study_tasks.hpp"
 #include "support/run_process.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace knapsack {
 namespace {
@@ -108,7 +111,7 @@ TEST(StudyRecords, EveryFieldOfARunAndOfTheStudyReadsBack) {
     EXPECT_EQ(record_line(study, back), line);
     EXPECT_EQ(back.variant, 1U);
     EXPECT_EQ(back.record.instance, 1U);
-    EXPECT_EQ(back.record.methods[2].quantities, task.record.methods[2].quantities);
+    EXPECT_EQ(back.record.methods[2].solution, task.record.methods[2].solution);
     EXPECT_EQ(timeless(line),
               timeless(record_line(study, run_task(study.instances, plan, {1, 1, 2}))))
         << "a run recorded twice is the same run but for its seconds";
@@ -174,6 +177,129 @@ TEST(StudyRecords, ATornLastLineIsDroppedOnReadingAndCutBeforeAppending) {
     EXPECT_THROW(
         read_record_lines((dir.path() / "none").string(), [](std::string_view, std::size_t) {}),
         std::system_error);
+}
+
+} // namespace
+} // namespace knapsack
+
+namespace knapsack {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The line of a run whose VNS improved more than once, and the study it is of.
+struct RecordedRun {
+    StudyDefinition study = small_study();
+    TaskRecord task;
+    RecordedRun() {
+        const ExperimentPlan plan{study.runs, study.seed, study.stop, 1, study.variants};
+        for (int run : study.runs) {
+            task = run_task(study.instances, plan, {0, 0, run});
+            if (task.record.improvements.size() >= 2) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "no run improved twice";
+    }
+};
+
+// A record of version 2 with any byte changed is refused by its checksum.
+TEST(StudyRecords, AnyByteChangedIsRefused) {
+    const RecordedRun recorded;
+    const std::string line = record_line(recorded.study, recorded.task);
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        std::string changed = line;
+        changed[at] = changed[at] == '1' ? '2' : '1';
+        EXPECT_THROW(read_record_line(recorded.study, changed), RecordsError) << at;
+    }
+    std::string header = records_header(recorded.study, {1, 1});
+    header[header.find("\"seed\":") + 8] ^= 1;
+    EXPECT_THROW(read_records_header(header), RecordsError);
+}
+
+// Where no checksum guards a line (version 1), or someone sums a changed
+// line again, the record is still held to its study: each field that says
+// what a run found, changed alone, is refused.
+TEST(StudyRecords, ARecordThatDisagreesWithItsStudyIsRefused) {
+    const RecordedRun recorded;
+    const auto with = [&](int version, const std::function<void(Json&)>& change) {
+        Json json = Json::parse(record_line(recorded.study, recorded.task, version));
+        json.erase("check");
+        change(json);
+        const std::string text = json.dump();
+        return version == 1 ? text : with_check(text);
+    };
+    for (const int version : {1, 2}) {
+        ASSERT_NO_THROW(read_record_line(recorded.study, with(version, [](Json&) {}), version));
+        const std::vector<std::pair<std::string, std::function<void(Json&)>>> changes = {
+            {"random F",
+             [](Json& j) { j["methods"][0]["F"] = j["methods"][0]["F"].get<std::int64_t>() + 1; }},
+            {"VND F",
+             [](Json& j) { j["methods"][1]["F"] = j["methods"][1]["F"].get<std::int64_t>() - 1; }},
+            {"VNS F",
+             [](Json& j) { j["methods"][2]["F"] = j["methods"][2]["F"].get<std::int64_t>() + 10; }},
+            {"seed", [](Json& j) { j["seed"] = j["seed"].get<std::uint32_t>() + 1; }},
+            {"cycles to the best",
+             [](Json& j) {
+                 j["methods"][2]["cycles_to_best"] =
+                     j["methods"][2]["cycles_to_best"].get<std::int64_t>() + 1;
+             }},
+            {"cycles run", [](Json& j) { j["methods"][2]["cycles_run"] = 39; }},
+            {"last improvement's F",
+             [](Json& j) {
+                 j["improvements"].back()[1] = j["improvements"].back()[1].get<std::int64_t>() - 1;
+             }},
+            {"an improvement's cycle", [](Json& j) { j["improvements"][0][2] = 1000; }},
+            {"improvements swapped",
+             [](Json& j) { std::swap(j["improvements"][0], j["improvements"][1]); }},
+            {"seconds to the best", [](Json& j) { j["methods"][2]["seconds_to_best"] = 1e9; }},
+        };
+        for (const auto& [what, change] : changes) {
+            EXPECT_THROW(read_record_line(recorded.study, with(version, change), version),
+                         RecordsError)
+                << what << ", version " << version;
+        }
+        // One quantity of a solution.
+        const std::string quantity = with(version, [version](Json& j) {
+            if (version == 1) {
+                auto& q = j["methods"][2]["quantities"];
+                q[3] = q[3].get<std::int64_t>() == 0 ? 1 : 0;
+            } else {
+                auto& vnd = j["methods"][1];
+                const std::string key = vnd.contains("solution") ? "solution" : "changes";
+                std::string text = vnd[key].get<std::string>();
+                text[0] = text[0] == 'C' ? 'E' : 'C';
+                vnd[key] = text;
+            }
+        });
+        EXPECT_THROW(read_record_line(recorded.study, quantity, version), RecordsError)
+            << "a quantity, version " << version;
+    }
+}
+
+// A file the build before wrote (version 1, no checksums) still merges to the
+// study a run of it gives now.
+TEST(StudyRecords, AFileOfVersionOneStillMergesToTheSameStudy) {
+    const std::string path = std::string(SOURCE_DIR) + "/tests/data/records-version-1.jsonl";
+    std::optional<RecordsHeader> header;
+    std::vector<TaskRecord> tasks;
+    read_record_lines(path, [&](std::string_view line, std::size_t number) {
+        if (number == 1) {
+            header = read_records_header(line);
+        } else {
+            tasks.push_back(read_record_line(header->definition, line, header->version));
+        }
+    });
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->version, 1);
+    const StudyDefinition& study = header->definition;
+    ASSERT_EQ(tasks.size(), study.instances.size() * study.variants.size() * study.runs.size());
+    const ExperimentPlan plan{study.runs, study.seed, study.stop, 1, study.variants};
+    for (const TaskRecord& task : tasks) {
+        const TaskRecord now =
+            run_task(study.instances, plan, {task.record.instance, task.variant, task.record.run});
+        EXPECT_EQ(timeless(record_line(study, task)), timeless(record_line(study, now)));
+    }
 }
 
 } // namespace
