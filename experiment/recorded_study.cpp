@@ -165,8 +165,10 @@ int merge_records(const std::vector<std::string>& files, const StudyOutputs& out
         const auto same_study = [&](const RecordsHeader& header) {
             if (!first) {
                 first = header;
-            } else if (const std::string why = study_difference(header.study, first->study);
-                       !why.empty()) {
+                return;
+            }
+            if (const std::string why = study_difference(header.study, first->study);
+                !why.empty()) {
                 std::string refusal = "merge: ";
                 refusal += file;
                 refusal += " e de outro estudo que ";
@@ -174,6 +176,11 @@ int merge_records(const std::vector<std::string>& files, const StudyOutputs& out
                 refusal += ": ";
                 refusal += why;
                 throw UsageError(refusal);
+            }
+            try {
+                learn_optimum(first->definition, header.definition);
+            } catch (const RecordsError& error) {
+                throw UsageError("merge: " + file + ": " + error.what());
             }
         };
         const FileContents contents =

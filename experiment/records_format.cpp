@@ -325,6 +325,18 @@ std::vector<std::string> labels_of(const StudyDefinition& definition, std::size_
     return {"random", "VND" + suffix, "VNS" + suffix};
 }
 
+// The study's definition as parts of it compare it: without the optimum,
+// which each part works out under a time limit and may prove where another
+// only bounds it (merge takes the best of them).
+std::string identity(const StudyDefinition& definition) {
+    Json study = study_json(definition, kRecordsVersion);
+    for (Json& instance : study["instances"]) {
+        instance.erase("optimum");
+        instance.erase("optimum_proven");
+    }
+    return study.dump();
+}
+
 } // namespace
 
 std::string records_header(const StudyDefinition& definition, const Shard& shard) {
@@ -353,7 +365,7 @@ RecordsHeader read_records_header(std::string_view line) {
     try {
         RecordsHeader header;
         header.definition = definition_of(json.at("study"), read_version);
-        header.study = study_json(header.definition, kRecordsVersion).dump();
+        header.study = identity(header.definition);
         header.shard = {json.at("shard").at("k").get<std::size_t>(),
                         json.at("shard").at("n").get<std::size_t>()};
         header.version = read_version;
@@ -363,6 +375,22 @@ RecordsHeader read_records_header(std::string_view line) {
         return header;
     } catch (const Json::exception&) {
         throw RecordsError("o cabecalho nao descreve um estudo");
+    }
+}
+
+void learn_optimum(StudyDefinition& study, const StudyDefinition& other) {
+    for (std::size_t k = 0; k < study.instances.size() && k < other.instances.size(); ++k) {
+        ExperimentInstance& ours = study.instances[k];
+        const ExperimentInstance& theirs = other.instances[k];
+        if (ours.optimum_proven && theirs.optimum_proven && ours.optimum != theirs.optimum) {
+            throw RecordsError("a instancia " + ours.name + " tem dois otimos provados, " +
+                               std::to_string(ours.optimum) + " e " +
+                               std::to_string(theirs.optimum));
+        }
+        if (!ours.optimum_proven && (theirs.optimum_proven || theirs.optimum < ours.optimum)) {
+            ours.optimum = theirs.optimum;
+            ours.optimum_proven = theirs.optimum_proven;
+        }
     }
 }
 

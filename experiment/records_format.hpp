@@ -47,7 +47,8 @@ std::string records_header(const StudyDefinition& definition, const Shard& shard
 struct RecordsHeader {
     StudyDefinition definition;
     // The definition as the current version writes it, to compare by: files
-    // of one study compare equal whatever version each was written in.
+    // of one study compare equal whatever version each was written in, and
+    // whatever each part made of the optimum under its time limit.
     std::string study;
     Shard shard;
     int version = kRecordsVersion;
@@ -55,6 +56,11 @@ struct RecordsHeader {
 
 // Reads a first line. Throws RecordsError.
 RecordsHeader read_records_header(std::string_view line);
+
+// What a part of the study knows of each instance's optimum, taken into
+// `study`: a proven optimum over a bound, the lower of two bounds. Throws
+// RecordsError when the two prove different optima.
+void learn_optimum(StudyDefinition& study, const StudyDefinition& other);
 
 // Where two studies differ, in a line that names the first field that does
 // ("o numero de execucoes: 30 no arquivo, 20 aqui"); empty when they are one.

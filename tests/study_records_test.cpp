@@ -304,3 +304,32 @@ TEST(StudyRecords, AFileOfVersionOneStillMergesToTheSameStudy) {
 
 } // namespace
 } // namespace knapsack
+
+namespace knapsack {
+namespace {
+
+// Each part of a study works the optimum out under its own time limit: the
+// parts are one study whatever each made of it, and the merge takes the best.
+TEST(StudyRecords, PartsThatBoundTheOptimumDifferentlyAreOneStudy) {
+    StudyDefinition proven = small_study();
+    StudyDefinition bounded = proven;
+    bounded.instances[0].optimum += 7;
+    bounded.instances[0].optimum_proven = false;
+    const RecordsHeader a = read_records_header(records_header(proven, {1, 2}));
+    const RecordsHeader b = read_records_header(records_header(bounded, {2, 2}));
+    EXPECT_EQ(study_difference(a.study, b.study), "");
+    StudyDefinition merged = b.definition;
+    learn_optimum(merged, a.definition);
+    EXPECT_TRUE(merged.instances[0].optimum_proven);
+    EXPECT_EQ(merged.instances[0].optimum, proven.instances[0].optimum);
+    StudyDefinition lower = bounded;
+    lower.instances[0].optimum -= 3;
+    learn_optimum(bounded, lower);
+    EXPECT_EQ(bounded.instances[0].optimum, lower.instances[0].optimum) << "the lower bound";
+    StudyDefinition other = proven;
+    other.instances[0].optimum -= 1;
+    EXPECT_THROW(learn_optimum(other, proven), RecordsError) << "two optima proven";
+}
+
+} // namespace
+} // namespace knapsack
