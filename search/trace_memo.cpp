@@ -122,20 +122,21 @@ void TraceMemo::descend_and_keep(std::uint64_t slot, std::int64_t incumbent_F, D
     }
 }
 
-void TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& shaken) {
+bool TraceMemo::vnd(const Solution& incumbent, Solution& start, const Shaken& shaken) {
     if (!follow(incumbent.totals(), incumbent.instance().item_count)) {
         knapsack::vnd(start, out_, settings_);
-        return;
+        return false;
     }
     const std::uint64_t slot = slot_of(shaken);
     if (const Trace* trace = kept(slot)) {
         out_.put(*trace);
-        return;
+        return true;
     }
     descend_and_keep(slot, incumbent.objective(), [&](Output& out) {
         knapsack::vnd(start, out, settings_);
         return start.objective();
     });
+    return false;
 }
 
 bool TraceMemo::vnd(Totals incumbent, std::int64_t incumbent_F, IndexedSolution& start,

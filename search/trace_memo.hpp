@@ -45,8 +45,8 @@ class TraceMemo {
     // is: its descent did not beat the incumbent, so neither does it. The VNS
     // replaces its incumbent only by a strictly better one, so the memo knows
     // the incumbent by its totals; a new one makes every kept trace stale, and
-    // they are dropped.
-    void vnd(const Solution& incumbent, Solution& start, const Shaken& shaken);
+    // they are dropped. True when the trace was replayed, and `start` left.
+    bool vnd(const Solution& incumbent, Solution& start, const Shaken& shaken);
     // The same at scale: `start` is the incumbent (of these totals and
     // objective) shaken in place; true when its descent was replayed, and so
     // not run.

@@ -45,19 +45,32 @@ void print_vns_result(Output& out, const Solution& solution, const VnsStop& stop
 // calls, never while one runs, and vns runs its loop in one call.
 // The count of kinds is a template argument, so the menu's cycle is compiled
 // as it was before the count could change.
+// The copy is made again from the incumbent only after a descent moved it:
+// a replayed start differs from the incumbent by its shake alone, which is
+// taken back in a move or two instead of copying every item.
 template <int kKinds, typename Improved>
-[[gnu::noinline]] void shake_cycle(Solution& incumbent, Solution& copy, TraceMemo& descent,
-                                   Rng& rng, const Improved& improved) {
+[[gnu::noinline]] void shake_cycle(Solution& incumbent, Solution& copy, bool& copied,
+                                   TraceMemo& descent, Rng& rng, const Improved& improved) {
     int k = 1;
     while (k <= kKinds) {
-        copy = incumbent;
+        if (!copied) {
+            copy = incumbent;
+        }
         const Shaken shaken = k == 1 ? shake_single(copy, rng) : shake_pair(copy, rng);
-        descent.vnd(incumbent, copy, shaken);
+        const bool replayed = descent.vnd(incumbent, copy, shaken);
         if (copy.objective() > incumbent.objective()) {
             incumbent = copy;
+            copied = true;
             k = 1;
             improved();
         } else {
+            copied = replayed;
+            if (replayed) {
+                for (int c = shaken.count; c-- > 0;) {
+                    const Shaken::Change& change = shaken.changes[static_cast<std::size_t>(c)];
+                    copy.change_quantity(change.item, -change.delta);
+                }
+            }
             ++k;
         }
     }
@@ -146,12 +159,13 @@ void vns(Solution& incumbent, Output& out, Rng& rng, const VnsStop& stop, VnsObs
     Solution copy = incumbent;
     // vnd, or the replay of a trace it printed before from the same start.
     TraceMemo descent(out, TraceMemo::kMaxBytes, settings);
+    bool copied = true;
     search(incumbent, stop, observer, [&](const auto& improved) {
         // The single shake alone, or both kinds as the menu has them.
         if (single_only) {
-            shake_cycle<1>(incumbent, copy, descent, rng, improved);
+            shake_cycle<1>(incumbent, copy, copied, descent, rng, improved);
         } else {
-            shake_cycle<2>(incumbent, copy, descent, rng, improved);
+            shake_cycle<2>(incumbent, copy, copied, descent, rng, improved);
         }
     });
     print_vns_result(out, incumbent, stop);
