@@ -206,6 +206,17 @@ TransferIndex::TransferIndex(const Solution& solution) : instance_(&solution.ins
     while (leaves_ < leaves) {
         leaves_ *= 2;
     }
+    std::int64_t least = 0;
+    std::int64_t most = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (instance.limits[i] > 0) {
+            least = any ? std::min(least, instance.profits[i]) : instance.profits[i];
+            most = any ? std::max(most, instance.profits[i]) : instance.profits[i];
+            any = true;
+        }
+    }
+    paying_may_gain_ = Wide{most} - least > instance.penalty;
     can_give_.assign(order_.size(), 0);
     can_receive_.assign(order_.size(), 0);
     tree_.assign(2 * leaves_, Node{});
@@ -304,7 +315,9 @@ struct TransferIndex::Search {
                 bound = cheap;
             }
         }
-        if (most > t) {
+        // Within the capacity, a transfer past it gains only where two profits
+        // differ by more than the penalty, which on most instances none do.
+        if (most > t && (t < 0 || index.paying_may_gain_)) {
             const Wide over = std::max<std::int64_t>(t + 1, least);
             const Wide paying =
                 std::min(receive.k - give.k, receive.p - give.p - penalty * over) + past;
@@ -314,7 +327,7 @@ struct TransferIndex::Search {
     }
 
     // True when no pair bounded by `bound` could replace the best found.
-    bool settled(Wide bound) const { return bound <= Wide{best_gain}; }
+    bool settled(Wide bound) const { return bound < Wide{best_gain}; }
 
     bool pruned(const std::optional<Wide>& bound, const Node& a, const Node& b) const {
         if (!bound || *bound < Wide{best_gain}) {

@@ -53,7 +53,7 @@ class TransferIndex {
     std::size_t visits() const { return visits_; }
 
     // Points kept of each front; more bound tighter and cost more to merge.
-    static constexpr int kFrontPoints = 10;
+    static constexpr int kFrontPoints = 20;
     // Items of a leaf, whose pairs are tried one by one.
     static constexpr std::size_t kLeafItems = 8;
 
@@ -99,6 +99,8 @@ class TransferIndex {
     std::size_t leaves_ = 1; // a power of two
     std::vector<Node> tree_;
     mutable std::size_t visits_ = 0;
+    // Whether, within the capacity, a transfer past it can gain at all.
+    bool paying_may_gain_ = true;
 };
 
 } // namespace knapsack
