@@ -10,6 +10,7 @@
 #include "search/shakes.hpp"
 #include "search/vnd.hpp"
 #include "search/vns.hpp"
+#include "support/scanned_moves.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -18,73 +19,8 @@
 namespace knapsack {
 namespace {
 
-// The objective after a change of the load by dw and of the profit by dp,
-// from totals summed afresh for each pass: the formula written out here.
-struct Fresh {
-    const Instance& instance;
-    std::int64_t W = 0;
-    std::int64_t P = 0;
-    Fresh(const Instance& inst, const Quantities& q) : instance(inst) {
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            W += inst.weights[i] * q[i];
-            P += inst.profits[i] * q[i];
-        }
-    }
-    std::int64_t F(std::int64_t dw, std::int64_t dp) const {
-        const std::int64_t excess = W + dw - instance.capacity;
-        return P + dp - instance.penalty * (excess > 0 ? excess : 0);
-    }
-};
-
-// The first best of every one-unit move over the leading m items, additions
-// before removals: what the scan makes.
-std::optional<OneUnitMove> scanned_one_unit(const Solution& s, int m) {
-    const Instance& instance = s.instance();
-    const Quantities& q = s.quantities();
-    const Fresh fresh(instance, q);
-    std::optional<OneUnitMove> best;
-    std::int64_t best_gain = 0;
-    for (const std::int64_t delta : {+1, -1}) {
-        for (int i = 0; i < m; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            if (q[at] + delta < 0 || q[at] + delta > instance.limits[at]) {
-                continue;
-            }
-            const std::int64_t gain =
-                fresh.F(delta * instance.weights[at], delta * instance.profits[at]) - fresh.F(0, 0);
-            if (gain > best_gain) {
-                best_gain = gain;
-                best = OneUnitMove{i, delta};
-            }
-        }
-    }
-    return best;
-}
-
-std::optional<Transfer> scanned_transfer(const Solution& s) {
-    const Instance& instance = s.instance();
-    const Quantities& q = s.quantities();
-    const Fresh fresh(instance, q);
-    std::optional<Transfer> best;
-    std::int64_t best_gain = 0;
-    for (int i = 0; i < instance.item_count; ++i) {
-        for (int j = i + 1; j < instance.item_count; ++j) {
-            const auto a = static_cast<std::size_t>(i);
-            const auto b = static_cast<std::size_t>(j);
-            if (q[a] == 0 || q[b] == instance.limits[b]) {
-                continue;
-            }
-            const std::int64_t gain = fresh.F(instance.weights[b] - instance.weights[a],
-                                              instance.profits[b] - instance.profits[a]) -
-                                      fresh.F(0, 0);
-            if (gain > best_gain) {
-                best_gain = gain;
-                best = Transfer{i, j};
-            }
-        }
-    }
-    return best;
-}
+using testing::scanned_one_unit;
+using testing::scanned_transfer;
 
 // Both descents pass by pass from `start`, the indexes against the scans.
 void expect_same_passes(const Instance& instance, const Quantities& start, int m) {
@@ -199,6 +135,31 @@ TEST(IndexedMoves, FollowShakesAndTakingBack) {
     EXPECT_EQ(indexed.solution().quantities(), marked);
     EXPECT_TRUE(testing::describes(indexed.solution()));
     expect_same_passes(instance, indexed.solution().quantities(), 160);
+}
+
+// A few instances of 2,000 items: the first transfer passes from a random
+// start's one-unit optimum, pass by pass.
+TEST(IndexedMoves, SameAsTheScansAtTwoThousandItems) {
+    for (const InstanceClass c :
+         {InstanceClass::uncorrelated, InstanceClass::almost_strongly_correlated}) {
+        const Instance instance = generate_class_instance(c, 2, field(2000, 1000, 5, 10));
+        Rng rng(3);
+        IndexedSolution indexed(random_solution(rng, instance), 1600);
+        Output sink = Output::discarding();
+        descent_1opt(indexed, sink);
+        for (int pass = 0; pass < 40; ++pass) {
+            const auto expected = scanned_transfer(indexed.solution());
+            const auto found = indexed.best_transfer();
+            ASSERT_EQ(expected.has_value(), found.has_value()) << class_name(c) << pass;
+            if (!found) {
+                break;
+            }
+            ASSERT_EQ(found->from, expected->from) << class_name(c) << " pass " << pass;
+            ASSERT_EQ(found->to, expected->to) << class_name(c) << " pass " << pass;
+            indexed.change_quantity(found->from, -1);
+            indexed.change_quantity(found->to, +1);
+        }
+    }
 }
 
 // The plain VND of the scans, composed here as the menu's option 2 runs it.

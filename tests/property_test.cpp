@@ -6,8 +6,10 @@
 #include "reference_search.hpp"
 #include "reference_sink.hpp"
 #include "search/descents.hpp"
+#include "search/indexed_solution.hpp"
 #include "search/vnd.hpp"
 #include "search/vns.hpp"
+#include "support/scanned_moves.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,64 @@ RC_GTEST_PROP(SearchProperties, VnsMatchesTheReferenceAndOnlyEverRaisesF,
     assert_same(fast, fast_text, slow, slow_text);
     RC_ASSERT(fast_rng() == slow_rng()); // the same number of draws
     RC_ASSERT(rising.rose && rising.last_F == fast.objective());
+}
+
+} // namespace
+} // namespace knapsack
+
+namespace knapsack {
+namespace {
+
+// The descents at scale, through the indexes, print and end as the plain
+// transcription does, on any instance, whatever its size.
+RC_GTEST_PROP(SearchProperties, IndexedDescentsMatchTheReference, (const Case& c, bool one_unit)) {
+    const double fraction = *rc::gen::element(1.0, 0.8, 0.5, 0.0);
+    const int m = scan_length(c.instance.item_count, fraction);
+    IndexedSolution fast(Solution(c.instance, c.start), m);
+    LooseSolution slow(fast.solution());
+    CapturedOutput fast_text;
+    reference::ReferenceSink slow_text;
+    if (one_unit) {
+        descent_1opt(fast, fast_text.out());
+        reference::descent_1opt(slow_text.file(), c.instance, slow.quantities.data(), slow.W,
+                                slow.F, fraction);
+    } else {
+        descent_2opt(fast, fast_text.out());
+        reference::descent_2opt(slow_text.file(), c.instance, slow.quantities.data(), slow.W,
+                                slow.F);
+    }
+    assert_same(fast.solution(), fast_text, slow, slow_text);
+}
+
+// Whatever changes a solution goes through (and is taken back from), its
+// indexes find the moves the scans find.
+RC_GTEST_PROP(SearchProperties, IndexesFollowEveryChange, (const Case& c)) {
+    const int m = *rc::gen::inRange(0, c.instance.item_count + 1);
+    IndexedSolution indexed(Solution(c.instance, c.start), m);
+    const auto agree = [&] {
+        const auto one = indexed.best_one_unit();
+        const auto expected_one = testing::scanned_one_unit(indexed.solution(), m);
+        RC_ASSERT(one.has_value() == expected_one.has_value());
+        if (one) {
+            RC_ASSERT(one->item == expected_one->item && one->delta == expected_one->delta);
+        }
+        const auto transfer = indexed.best_transfer();
+        const auto expected = testing::scanned_transfer(indexed.solution());
+        RC_ASSERT(transfer.has_value() == expected.has_value());
+        if (transfer) {
+            RC_ASSERT(transfer->from == expected->from && transfer->to == expected->to);
+        }
+    };
+    indexed.mark();
+    const auto changes = *rc::gen::container<std::vector<std::pair<int, int>>>(
+        rc::gen::pair(rc::gen::inRange(0, c.instance.item_count), rc::gen::inRange(-2, 3)));
+    for (const auto& [item, delta] : changes) {
+        indexed.change_quantity(item, delta);
+        agree();
+    }
+    indexed.undo();
+    RC_ASSERT(indexed.solution().quantities() == c.start);
+    agree();
 }
 
 } // namespace
