@@ -47,10 +47,11 @@ class KnapPiReader final : public FormatReader {
             return;
         case Expect::dashes:
             if (!is_dashes(text)) {
-                throw FormatFault(number, LineFields(text, number, ',').count() == 4
-                                              ? "o bloco " + name_ + " tem mais itens que n = " +
-                                                    std::to_string(block_->count)
-                                              : "falta a linha de tracos que fecha o bloco " + name_);
+                throw FormatFault(
+                    number, LineFields(text, number, ',').count() == 4
+                                ? "o bloco " + name_ +
+                                      " tem mais itens que n = " + std::to_string(block_->count)
+                                : "falta a linha de tracos que fecha o bloco " + name_);
             }
             close_block();
             return;
@@ -62,11 +63,12 @@ class KnapPiReader final : public FormatReader {
         case Expect::name:
             return std::move(instances_);
         case Expect::items:
-            throw FormatFault(missing, "o arquivo termina depois de " +
-                                           std::to_string(block_->held()) + " dos " +
-                                           std::to_string(block_->count) + " itens do bloco " + name_);
+            throw FormatFault(
+                missing, "o arquivo termina depois de " + std::to_string(block_->held()) + " dos " +
+                             std::to_string(block_->count) + " itens do bloco " + name_);
         case Expect::dashes:
-            throw FormatFault(missing, "o arquivo termina sem a linha de tracos que fecha o bloco " + name_);
+            throw FormatFault(missing,
+                              "o arquivo termina sem a linha de tracos que fecha o bloco " + name_);
         default:
             throw FormatFault(missing, "o arquivo termina sem a linha \"" + key_line(expect_) +
                                            "\" do bloco " + name_);
@@ -98,7 +100,8 @@ class KnapPiReader final : public FormatReader {
         for (const char c : name) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x20 || byte == 0x7f) {
-                throw FormatFault(number, "o nome \"" + shown(name) + "\" tem caracteres de controle");
+                throw FormatFault(number,
+                                  "o nome \"" + shown(name) + "\" tem caracteres de controle");
             }
         }
         name_ = std::string(name);
@@ -122,11 +125,33 @@ class KnapPiReader final : public FormatReader {
         return fields;
     }
 
+    // The time is read for its form alone: digits with at most one point and
+    // an exponent, as the published files write it. (libc++ has no
+    // from_chars for doubles, and the value is not used.)
     static void require_time(const LineFields& fields) {
         const std::string_view text = fields[1];
-        double seconds = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-        if (error != std::errc{} || end != text.data() + text.size()) {
+        std::size_t at = 0;
+        const auto digits = [&] {
+            const std::size_t from = at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+                ++at;
+            }
+            return at - from;
+        };
+        std::size_t mantissa = digits();
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            mantissa += digits();
+        }
+        bool number = mantissa > 0;
+        if (number && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+            ++at;
+            if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+                ++at;
+            }
+            number = digits() > 0;
+        }
+        if (!number || at != text.size()) {
             throw FormatFault(fields.number(), "\"" + shown(text) + "\" nao e um numero");
         }
     }
@@ -140,7 +165,8 @@ class KnapPiReader final : public FormatReader {
         const LineFields fields(text, number, ',');
         const std::int64_t index = block_->held() + 1;
         if (is_dashes(text)) {
-            throw FormatFault(number, "o bloco " + name_ + " tem " + std::to_string(block_->held()) +
+            throw FormatFault(number, "o bloco " + name_ + " tem " +
+                                          std::to_string(block_->held()) +
                                           " itens, e n = " + std::to_string(block_->count));
         }
         if (fields.count() != 4) {
@@ -172,12 +198,12 @@ class KnapPiReader final : public FormatReader {
         const auto profit = static_cast<std::int64_t>(chosen_profit_);
         const std::string solution = "a solucao publicada do bloco " + name_ + " (coluna x) ";
         if (weight > block_->capacity) {
-            throw FormatFault(c_line_, solution + "pesa " + std::to_string(weight) + ", mais que c = " +
-                                           std::to_string(block_->capacity));
+            throw FormatFault(c_line_, solution + "pesa " + std::to_string(weight) +
+                                           ", mais que c = " + std::to_string(block_->capacity));
         }
         if (profit != z_) {
-            throw FormatFault(z_line_, solution + "vale " + std::to_string(profit) + ", e nao z = " +
-                                           std::to_string(z_));
+            throw FormatFault(z_line_, solution + "vale " + std::to_string(profit) +
+                                           ", e nao z = " + std::to_string(z_));
         }
         instances_.push_back({name_,
                               make_instance(std::move(block_->weights), std::move(block_->profits),

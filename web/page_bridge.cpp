@@ -24,7 +24,7 @@ EM_ASYNC_JS(int, js_wait_for_input, (char* buffer, int size), {
     return bytes.length;
 });
 
-EM_JS(void, js_search_event, (int kind, double seconds, double cycles, int objective,
+EM_JS(void, js_search_event, (int kind, double seconds, double cycles, double objective,
                               const char* text, int size, double budget), {
     Module.searchEvent({
         kind: ["started", "improved", "progress", "finished"][kind],
@@ -87,8 +87,8 @@ int wait_for_input(char* buffer, int size) {
 
 void search_event(const SearchEvent& event, double budget_seconds) {
     js_search_event(static_cast<int>(event.kind), event.at.seconds,
-                    static_cast<double>(event.at.cycles), event.at.F, event.text.data(),
-                    static_cast<int>(event.text.size()), budget_seconds);
+                    static_cast<double>(event.at.cycles), static_cast<double>(event.at.F),
+                    event.text.data(), static_cast<int>(event.text.size()), budget_seconds);
 }
 
 void instance_loaded(std::int64_t optimum) {
