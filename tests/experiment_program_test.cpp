@@ -50,6 +50,9 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
         {"--seconds", "inf"},
         {"--seconds", " 1"},
         {"--seconds", "0x10"},
+        {"--optimum-seconds", "-1"},
+        {"--optimum-seconds", "nan"},
+        {"--optimum-seconds", "86401"},
         {"--help=x"},
         {"--data", ".", "--data", "./"},
         {"--generate", "uncorrelated:2", "--generate", "uncorrelated:3"},
@@ -100,13 +103,14 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
     EXPECT_EQ(last.err.rfind("falta o valor de --runs\n", 0), 0U) << last.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     // The bounds themselves are accepted.
-    EXPECT_EQ(experiment({"--runs", "1000000", "--run", "999999", "--threads", "1024", "--seed",
-                          "4294967295", "--cycles", "1000000000000", "--generate",
-                          "subset-sum:10000", "--variant", "a:scan=1,shakes=1,cycles=1000000000000",
-                          "--variant", "B_-9:scan=.000001,seconds=86400", "--help"},
-                         dir)
-                  .exit_status,
-              0);
+    EXPECT_EQ(
+        experiment({"--runs", "1000000", "--run", "999999", "--threads", "1024", "--seed",
+                    "4294967295", "--cycles", "1000000000000", "--generate", "subset-sum:10000",
+                    "--variant", "a:scan=1,shakes=1,cycles=1000000000000", "--variant",
+                    "B_-9:scan=.000001,seconds=86400", "--optimum-seconds", "0", "--help"},
+                   dir)
+            .exit_status,
+        0);
     // The help fits a terminal of 80 columns.
     std::istringstream help(experiment({"--help"}, dir).head);
     for (std::string line; std::getline(help, line);) {
@@ -411,8 +415,8 @@ TEST(ExperimentProgram, AnExhaustedHeapEndsWithItsMessage) {
     modes.emplace_back("KNAPSACK_TEST_REFUSE_FROM=");
 #endif
     for (const std::string& mode : modes) {
-        // The first allocation is the C++ runtime's own, before the program starts.
-        for (long n = 2; n <= made; n += std::max(1L, made / 80)) {
+        // From the program's first (the shared libraries' start-up is not counted).
+        for (long n = 1; n <= made; n += std::max(1L, made / 80)) {
             options.environment = {mode + std::to_string(n)};
             const RunResult r = run_process(options);
             SCOPED_TRACE(mode + std::to_string(n));
@@ -517,8 +521,8 @@ TEST(StudyOnACluster, ShardsMergeIntoTheWholeRunAndMissingRunsAreNamed) {
     EXPECT_EQ(forged.exit_status, 2);
     EXPECT_EQ(forged.err.rfind("forged.jsonl, linha ", 0), 0U) << forged.err;
     EXPECT_NE(forged.err.find("soma de verificacao"), std::string::npos) << forged.err;
-    const RunResult resumed = experiment(
-        with(kStudy, {"--shard", "1/3", "--records", "forged.jsonl", "--resume"}), dir);
+    const RunResult resumed =
+        experiment(with(kStudy, {"--shard", "1/3", "--records", "forged.jsonl", "--resume"}), dir);
     EXPECT_EQ(resumed.exit_status, 2);
     EXPECT_EQ(resumed.err.rfind("forged.jsonl, linha ", 0), 0U) << resumed.err;
     EXPECT_EQ(read_file(dir.path() / "forged.jsonl"), lines) << "nothing appended";
