@@ -103,14 +103,13 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
     EXPECT_EQ(last.err.rfind("falta o valor de --runs\n", 0), 0U) << last.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     // The bounds themselves are accepted.
-    EXPECT_EQ(
-        experiment({"--runs", "1000000", "--run", "999999", "--threads", "1024", "--seed",
-                    "4294967295", "--cycles", "1000000000000", "--generate", "subset-sum:10000",
-                    "--variant", "a:scan=1,shakes=1,cycles=1000000000000", "--variant",
-                    "B_-9:scan=.000001,seconds=86400", "--optimum-seconds", "0", "--help"},
-                   dir)
-            .exit_status,
-        0);
+    EXPECT_EQ(experiment({"--runs", "1000000", "--run", "999999", "--threads", "1024", "--seed",
+                          "4294967295", "--cycles", "1000000000000", "--generate",
+                          "subset-sum:10000", "--variant", "a:scan=1,shakes=1,cycles=1000000000000",
+                          "--variant", "B_-9:scan=.000001,seconds=86400", "--help"},
+                         dir)
+                  .exit_status,
+              0);
     // The help fits a terminal of 80 columns.
     std::istringstream help(experiment({"--help"}, dir).head);
     for (std::string line; std::getline(help, line);) {
@@ -521,8 +520,8 @@ TEST(StudyOnACluster, ShardsMergeIntoTheWholeRunAndMissingRunsAreNamed) {
     EXPECT_EQ(forged.exit_status, 2);
     EXPECT_EQ(forged.err.rfind("forged.jsonl, linha ", 0), 0U) << forged.err;
     EXPECT_NE(forged.err.find("soma de verificacao"), std::string::npos) << forged.err;
-    const RunResult resumed =
-        experiment(with(kStudy, {"--shard", "1/3", "--records", "forged.jsonl", "--resume"}), dir);
+    const RunResult resumed = experiment(
+        with(kStudy, {"--shard", "1/3", "--records", "forged.jsonl", "--resume"}), dir);
     EXPECT_EQ(resumed.exit_status, 2);
     EXPECT_EQ(resumed.err.rfind("forged.jsonl, linha ", 0), 0U) << resumed.err;
     EXPECT_EQ(read_file(dir.path() / "forged.jsonl"), lines) << "nothing appended";

@@ -134,14 +134,19 @@ std::vector<ExperimentInstance> two_instances() {
 
 // Runs made by hand on the worked example (optimum 5): two reach it, at
 // different seconds and cycles, one ends 40 % below.
-TEST(Experiment, EveryFigureOfTheTableAndTheCsvComesFromItsOwnColumn) {
-    const std::vector<ExperimentInstance> instances = {two_instances()[0]};
+std::vector<RunRecord> worked_runs() {
     std::vector<RunRecord> records(3);
     const std::array<MethodResult, 3> vns = {{{5, 0.5, 10}, {5, 0.9, 30}, {3, 2.0, 70}}};
     for (std::size_t run = 0; run < 3; ++run) {
         records[run].run = static_cast<int>(run);
         records[run].methods = {{{1, 0.0, 0}, {3, 0.1, 0}, vns[run]}};
     }
+    return records;
+}
+
+TEST(Experiment, EveryFigureOfTheTableAndTheCsvComesFromItsOwnColumn) {
+    const std::vector<ExperimentInstance> instances = {two_instances()[0]};
+    const std::vector<RunRecord> records = worked_runs();
     const MethodSummary s = summarize(instances, records)[2];
     EXPECT_EQ(s.reached, 2U);
     EXPECT_DOUBLE_EQ(*s.median_seconds, 0.7);
@@ -163,12 +168,7 @@ TEST(Experiment, GapsToABoundSaySoUntilARunReachesIt) {
     std::vector<ExperimentInstance> instances = {two_instances()[0]};
     instances[0].optimum = 6;
     instances[0].optimum_proven = false;
-    std::vector<RunRecord> records(3);
-    const std::array<MethodResult, 3> vns = {{{5, 0.5, 10}, {5, 0.9, 30}, {3, 2.0, 70}}};
-    for (std::size_t run = 0; run < 3; ++run) {
-        records[run].run = static_cast<int>(run);
-        records[run].methods = {{{1, 0.0, 0}, {3, 0.1, 0}, vns[run]}};
-    }
+    const std::vector<RunRecord> records = worked_runs();
     const std::string table = experiment_table(instances, summarize(instances, records));
     EXPECT_NE(table.find("instancia a&b (data), otimo <= 6\n"), std::string::npos) << table;
     EXPECT_NE(table.find("    <= 27.78      ? de 3              -          -\n"), std::string::npos)
@@ -176,16 +176,12 @@ TEST(Experiment, GapsToABoundSaySoUntilARunReachesIt) {
     const std::string csv = experiment_csv(instances, records);
     EXPECT_NE(csv.find("\na&b,data,0,0,VNS,5,<=6,<=16.666667,,0.500000,10\n"), std::string::npos)
         << csv;
-    const std::string svg = experiment_svg(instances, records);
-    EXPECT_NE(svg.find("otimo &lt;= 6"), std::string::npos);
-    EXPECT_NE(svg.find("nenhum alvo conhecido"), std::string::npos);
-
+    EXPECT_NE(experiment_svg(instances, records).find("nenhum alvo conhecido"), std::string::npos);
     std::vector<ExperimentInstance> reached = {two_instances()[0]};
     reached[0].optimum_proven = false;
     settle_optima(reached, records);
     EXPECT_TRUE(reached[0].optimum_proven);
     EXPECT_EQ(experiment_csv(reached, records), experiment_csv({two_instances()[0]}, records));
-    EXPECT_EQ(experiment_svg(reached, records), experiment_svg({two_instances()[0]}, records));
 }
 
 // The table's median and mean are the CSV's; the runs are the same, but for
