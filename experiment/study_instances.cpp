@@ -5,7 +5,9 @@
 #include "model/evaluation.hpp"
 #include "model/loader.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <system_error>
@@ -91,6 +93,7 @@ std::vector<LoadedInstance> study_instances(const ExperimentOptions& options) {
     }
     std::vector<LoadedInstance> instances;
     for (const std::string& folder : options.data) {
+        // cppcheck-suppress useStlAlgorithm ; a loop beside the generated ones reads clearer
         instances.push_back({folder_name(folder), "data", load_instance(folder), std::nullopt});
     }
     for (const ExperimentOptions::Generated& generated : options.generated) {
@@ -105,9 +108,7 @@ std::vector<LoadedInstance> study_instances(const ExperimentOptions& options) {
             require_sums_fit(instances.back());
         }
     }
-    for (LoadedInstance& each : read) {
-        instances.push_back(std::move(each));
-    }
+    std::move(read.begin(), read.end(), std::back_inserter(instances));
     if (options.data.empty() && options.generated.empty() && options.files.empty()) {
         instances.push_back({folder_name("."), "data", load_instance(), std::nullopt});
     }
