@@ -3,9 +3,10 @@
 #include "experiment/options.hpp"
 #include "experiment/output_paths.hpp"
 #include "experiment/recorded_study.hpp"
+#include "experiment/study_instances.hpp"
+#include "experiment/study_optima.hpp"
 #include "experiment/study_outputs.hpp"
 #include "experiment/with_progress.hpp"
-#include "instances/instance_files.hpp"
 #include "model/loader.hpp"
 #include "platform/available_cpus.hpp"
 #include "platform/raw_io.hpp"
@@ -22,7 +23,6 @@
 #include <functional>
 #include <new>
 #include <numeric>
-#include <set>
 #include <system_error>
 #include <thread>
 
@@ -51,89 +51,8 @@ int failed(const std::string& why) {
     return kFailureStatus;
 }
 
-// An instance loaded from a folder is named by the folder as given, tidied;
-// the working directory by its own name.
-std::string folder_name(const std::string& folder) {
-    std::string name = std::filesystem::path(folder).lexically_normal().string();
-    while (name.size() > 1 && name.back() == '/') {
-        name.pop_back();
-    }
-    if (name == ".") {
-        const std::string here = std::filesystem::current_path().filename().string();
-        return here.empty() ? name : here;
-    }
-    return name;
-}
-
-// The instances the options name, each loaded by the program's own loader or
-// generated; with neither option, the working directory's. Throws
-// UsageError for a folder that is not there, LoadError for a refused one.
-std::vector<ExperimentInstance> instances_of(const ExperimentOptions& options) {
-    std::vector<ExperimentInstance> instances;
-    for (const std::string& folder : options.data) {
-        if (!std::filesystem::is_directory(folder)) {
-            throw UsageError("--data: a pasta \"" + folder + "\" nao existe");
-        }
-    }
-    for (const std::string& folder : options.data) {
-        // cppcheck-suppress useStlAlgorithm ; a loop beside the generated ones reads clearer
-        instances.push_back(
-            experiment_instance(folder_name(folder), "data", load_instance(folder)));
-    }
-    for (const ExperimentOptions::Generated& generated : options.generated) {
-        for (int seed = 1; seed <= generated.count; ++seed) {
-            const auto s = static_cast<std::uint32_t>(seed);
-            instances.push_back(experiment_instance(
-                generated_name(generated.instance_class, s, generated.settings, generated.count),
-                std::string(class_name(generated.instance_class)),
-                generate_class_instance(generated.instance_class, s, generated.settings,
-                                        generated.count)));
-        }
-    }
-    if (options.data.empty() && options.generated.empty()) {
-        instances.push_back(experiment_instance(folder_name("."), "data", load_instance()));
-    }
-    return instances;
-}
-
-// Every instance is known by its name in the table, the files and the runs'
-// seeds: two of one name would run the same runs twice, their rows mixed.
-void refuse_repeated_names(const ExperimentOptions& options) {
-    std::set<std::string> names;
-    const auto add = [&names](const std::string& name) {
-        if (!names.insert(name).second) {
-            throw UsageError("a instancia \"" + name +
-                             "\" aparece duas vezes; cada instancia entra uma vez");
-        }
-    };
-    for (const std::string& folder : options.data) {
-        add(folder_name(folder));
-    }
-    for (const ExperimentOptions::Generated& generated : options.generated) {
-        for (int seed = 1; seed <= generated.count; ++seed) {
-            add(generated_name(generated.instance_class, static_cast<std::uint32_t>(seed),
-                               generated.settings, generated.count));
-        }
-    }
-}
-
 StudyOutputs outputs_of(const ExperimentOptions& options) {
     return {options.csv, options.svg, options.tests, options.trajectories, options.ioh};
-}
-
-bool write_generated(const std::vector<ExperimentInstance>& instances, const std::string& folder) {
-    std::error_code error;
-    for (const ExperimentInstance& instance : instances) {
-        if (instance.class_name == "data") {
-            continue;
-        }
-        const std::filesystem::path into = std::filesystem::path(folder) / instance.name;
-        std::filesystem::create_directories(into, error);
-        if (error || !save_instance(instance.instance, into.string())) {
-            return false;
-        }
-    }
-    return true;
 }
 
 ExperimentPlan plan_of(const ExperimentOptions& options) {
@@ -171,21 +90,21 @@ int run(const ExperimentOptions& options) {
         if (!options.records.empty()) {
             check_records_path(options.records, options.resume);
         }
-        refuse_repeated_names(options);
         if (const std::optional<std::string> why =
                 output_paths_refusal(output_paths(outputs_of(options)))) {
             throw UsageError(*why);
         }
-        instances = instances_of(options);
+        std::vector<LoadedInstance> loaded = study_instances(options);
+        if (!options.write_instances.empty() && !write_generated(loaded, options.write_instances)) {
+            return failed("Nao foi possivel escrever as instancias em " + options.write_instances);
+        }
+        instances = measured_instances(std::move(loaded), options.optimum_seconds);
     } catch (const UsageError& error) {
         return refused(error.what());
     } catch (const LoadError& error) {
         std::string why = error.what();
         why.pop_back(); // its line break
         return failed(why);
-    }
-    if (!options.write_instances.empty() && !write_generated(instances, options.write_instances)) {
-        return failed("Nao foi possivel escrever as instancias em " + options.write_instances);
     }
     const ExperimentPlan plan = plan_of(options);
     std::vector<RunRecord> records;
@@ -211,9 +130,16 @@ int run(const ExperimentOptions& options) {
         records = assemble_runs(instances.size(), options.variants.size(), plan.runs,
                                 std::move(recorded.tasks));
     }
+    const std::string beaten = beaten_optima(instances, records);
     // Every file that can be written is, and the table is printed, whatever
     // failed: the runs may have taken hours.
-    return deliver_study(instances, options.variants, plan.stop, records, outputs_of(options));
+    const int status = deliver_study(std::move(instances), options.variants, plan.stop, records,
+                                     outputs_of(options));
+    if (!beaten.empty()) {
+        write_out(raw_io::kStandardError, beaten);
+        return kFailureStatus;
+    }
+    return status;
 }
 
 int merge(const ExperimentOptions& options) {

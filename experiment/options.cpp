@@ -68,12 +68,14 @@ bool plain_decimal(std::string_view text) {
     return at == text.size();
 }
 
-double seconds_of(std::string_view text) {
+// Seconds above 0, or from 0 where none at all means something.
+double seconds_of(std::string_view option, std::string_view text, bool zero_allowed = false) {
     const std::string copy(text);
     const double value = plain_decimal(copy) ? std::strtod(copy.c_str(), nullptr) : -1.0;
-    if (!std::isfinite(value) || value <= 0 || value > kMostSeconds) {
-        refuse("--seconds espera um numero de segundos maior que 0 e ate 86400, nao \"" + copy +
-               "\"");
+    if (!std::isfinite(value) || value < 0 || (value == 0 && !zero_allowed) ||
+        value > kMostSeconds) {
+        refuse(std::string(option) + " espera um numero de segundos " +
+               (zero_allowed ? "de 0 a" : "maior que 0 e ate") + " 86400, nao \"" + copy + "\"");
     }
     return value;
 }
@@ -132,6 +134,10 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
             options.data.emplace_back(value());
         } else if (option == "--generate") {
             options.generated.push_back(generated_of(value()));
+        } else if (option == "--instances") {
+            options.files.emplace_back(value());
+        } else if (option == "--optimum-seconds") {
+            options.optimum_seconds = seconds_of(option, value(), true);
         } else if (option == "--write-instances") {
             options.write_instances = value();
         } else if (option == "--runs") {
@@ -139,7 +145,7 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
         } else if (option == "--run") {
             options.only_run = whole_number(option, value(), 0, kMostRuns - 1);
         } else if (option == "--seconds") {
-            options.seconds = seconds_of(value());
+            options.seconds = seconds_of(option, value());
         } else if (option == "--cycles") {
             options.cycles = whole_number<std::int64_t>(option, value(), 0, kMostCycles);
         } else if (option == "--seed") {
@@ -213,6 +219,7 @@ ExperimentOptions parse_options(std::span<const char* const> arguments) {
 
 std::string usage() {
     return "uso: knapsack-experiment [--data PASTA]... [--generate CLASSE:QTD[:CHAVES]]...\n"
+           "                           [--instances ARQUIVO]... [--optimum-seconds S]\n"
            "                           [--write-instances PASTA] [--runs R] [--run K]\n"
            "                           [--seconds S | --cycles C] [--seed N] [--threads T]\n"
            "                           [--csv ARQUIVO] [--svg ARQUIVO] [--tests ARQUIVO]\n"
@@ -242,7 +249,8 @@ std::string help() {
            "\nRoda, em cada instancia, R execucoes: uma solucao inicial aleatoria (a opcao 1\n"
            "do knapsack), o VND a partir dela (opcao 2) e o VNS a partir dai (opcao 3), e\n"
            "mostra, por instancia e metodo, como os resultados se distribuem diante do\n"
-           "otimo exato.\n\n"
+           "otimo exato, ou de um limite superior dele onde o otimo nao foi provado\n"
+           "(\"otimo <= V\", os gaps com \"<=\": cotas superiores dos gaps).\n\n"
            "  --data PASTA          uma instancia: os tres arquivos da PASTA (repetivel)\n"
            "  --generate C:Q[:CHAVES]\n"
            "                        Q instancias geradas da classe C, sementes 1 a Q\n"
@@ -253,6 +261,13 @@ std::string help() {
            "                        capacity=FRACAO do peso total (0.5) ou spread (a\n"
            "                        instancia s de Q: s/(Q+1) do peso total); sem\n"
            "                        chaves, capacidade 100\n"
+           "  --instances ARQUIVO   cada instancia do ARQUIVO, com o nome que ele lhe da\n"
+           "                        (repetivel): blocos knapPI de Pisinger (o z de cada\n"
+           "                        um e conferido e tomado como o otimo), o formato de\n"
+           "                        Jooken et al. ou o formato limitado\n"
+           "  --optimum-seconds S   segundos do resolvedor (CBC) no otimo de cada\n"
+           "                        instancia grande demais para a programacao dinamica\n"
+           "                        (10); 0: so o limite da relaxacao linear\n"
            "  --write-instances P   escreve cada instancia gerada em P/NOME, como o\n"
            "                        knapsack as le\n"
            "  --runs R              execucoes por instancia (30)\n"
@@ -285,7 +300,7 @@ std::string help() {
            "  merge ARQUIVO...      junta os registros das partes: a tabela e os arquivos\n"
            "                        de um estudo inteiro; --partial, so o que ha\n"
            "  --help, --version\n\n"
-           "Sem --data nem --generate, a instancia da pasta atual.\n";
+           "Sem --data, --generate nem --instances, a instancia da pasta atual.\n";
 }
 
 } // namespace knapsack

@@ -21,6 +21,8 @@ struct ExperimentOptions {
     };
     std::vector<std::string> data;      // --data DIR, repeatable
     std::vector<Generated> generated;   // --generate CLASS:COUNT[:KEYS], repeatable
+    std::vector<std::string> files;     // --instances FILE, repeatable
+    double optimum_seconds = 10;        // --optimum-seconds S, as kSolverSeconds
     std::string write_instances;        // --write-instances DIR
     int runs = 30;                      // --runs R
     std::optional<int> only_run;        // --run K: that run alone

@@ -233,8 +233,8 @@ int merge_records(const std::vector<std::string>& files, const StudyOutputs& out
     }
     const std::vector<RunRecord> records = assemble_runs(
         definition.instances.size(), definition.variants.size(), definition.runs, std::move(tasks));
-    const int status =
-        deliver_study(definition.instances, definition.variants, definition.stop, records, outputs);
+    const int status = deliver_study(std::move(first->definition.instances), definition.variants,
+                                     definition.stop, records, outputs);
     return missing_count > 0 ? 1 : status;
 }
 

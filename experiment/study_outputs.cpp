@@ -41,9 +41,10 @@ std::vector<OutputPath> output_paths(const StudyOutputs& outputs) {
     return paths;
 }
 
-int deliver_study(const std::vector<ExperimentInstance>& instances,
-                  const std::vector<Variant>& variants, const VnsStop& stop,
-                  const std::vector<RunRecord>& records, const StudyOutputs& outputs) {
+int deliver_study(std::vector<ExperimentInstance> instances, const std::vector<Variant>& variants,
+                  const VnsStop& stop, const std::vector<RunRecord>& records,
+                  const StudyOutputs& outputs) {
+    settle_optima(instances, records);
     const std::vector<std::string> labels = method_labels(variants);
     const std::vector<ComparisonRow> comparison =
         compare_variants(variant_runs(instances, records, variants));

@@ -24,10 +24,11 @@ std::vector<OutputPath> output_paths(const StudyOutputs& outputs);
 
 // What a study delivers from its records: every file asked for, each written
 // whole, the others still when one fails; then on standard output the table
-// and, with two or more variants, their comparison. The exit status: 0, or 1
-// with a line on standard error naming each file that could not be written.
-int deliver_study(const std::vector<ExperimentInstance>& instances,
-                  const std::vector<Variant>& variants, const VnsStop& stop,
-                  const std::vector<RunRecord>& records, const StudyOutputs& outputs);
+// and, with two or more variants, their comparison. An instance's bound that
+// a run reached is its optimum there (settle_optima). The exit status: 0, or
+// 1 with a line on standard error naming each file that could not be written.
+int deliver_study(std::vector<ExperimentInstance> instances, const std::vector<Variant>& variants,
+                  const VnsStop& stop, const std::vector<RunRecord>& records,
+                  const StudyOutputs& outputs);
 
 } // namespace knapsack

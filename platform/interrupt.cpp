@@ -156,6 +156,49 @@ SignalsHeld::~SignalsHeld() {
 
 #endif
 
+#ifdef _WIN32
+
+// Nothing is held on Windows: a signal reaches its handler.
+int pending_signal() {
+    return 0;
+}
+
+void end_by_pending(int signal_number) {
+    (void)std::signal(signal_number, SIG_DFL);
+    (void)std::raise(signal_number);
+}
+
+#else
+
+int pending_signal() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (sigpending(&pending) != 0) {
+        return 0;
+    }
+    for (const int signal_number : kSignals) {
+        if (sigismember(&pending, signal_number) == 1) {
+            return signal_number;
+        }
+    }
+    return 0;
+}
+
+void end_by_pending(int signal_number) {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal_number);
+    if (sigaction(signal_number, &default_action, nullptr) == 0) {
+        (void)pthread_sigmask(SIG_UNBLOCK, &one, nullptr); // delivered here, and the end
+    }
+    _exit(128 + signal_number); // as a shell would report it, should that not end it
+}
+
+#endif
+
 void erase_line_first(int fd, std::size_t length) {
     line_fd.store(fd);
     line_length.store(std::min(length, kMostBlanks));

@@ -18,6 +18,15 @@ void erase_line_first(int fd, std::size_t length);
 // The line is gone: the signals act again exactly as they did before.
 void restore();
 
+// For a thread that holds the signals above blocked (SignalsHeld) in a
+// process where every thread does, so that none is handled, not even by a
+// library that installs a handler of its own for a while (COIN-OR's CBC
+// takes SIGINT during a solve and goes on): the first of them waiting, or 0.
+int pending_signal();
+// Ends the program by a signal pending_signal() found, as its default action
+// does: that action put back, the signal unblocked on this thread.
+void end_by_pending(int signal_number);
+
 // While it lives, the calling thread holds the signals above blocked, and
 // every thread it starts meanwhile inherits the block for good: start worker
 // threads under one, so that a signal is handled only by the thread that

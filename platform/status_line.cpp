@@ -38,12 +38,12 @@ void StatusLine::write(std::string_view text) {
     // A signal while the line stands blanks out as much as may be on it: the
     // widest text shown since the last erase, should a write have been cut short.
     widest_ = std::max(widest_, text.size());
-    if (!text.empty()) {
+    if (!text.empty() && erased_by_signals_) {
         interrupt::erase_line_first(fd_, widest_);
     }
     shown_ = text.size();
     (void)raw_io::write_all(fd_, line.data(), size); // a failure only costs the line
-    if (text.empty()) {
+    if (text.empty() && erased_by_signals_) {
         interrupt::restore();
         widest_ = 0;
     }

@@ -14,7 +14,10 @@ class StatusLine {
     // Texts longer than this are cut.
     static constexpr std::size_t kMostText = 256;
 
-    explicit StatusLine(int fd) : fd_(fd) {}
+    // Without `erased_by_signals`, whoever shows the line erases it before a
+    // signal ends the program (see interrupt::pending_signal).
+    explicit StatusLine(int fd, bool erased_by_signals = true)
+        : fd_(fd), erased_by_signals_(erased_by_signals) {}
     StatusLine(const StatusLine&) = delete;
     StatusLine& operator=(const StatusLine&) = delete;
     StatusLine(StatusLine&&) = delete;
@@ -31,6 +34,7 @@ class StatusLine {
     void write(std::string_view text);
 
     int fd_;
+    bool erased_by_signals_;
     std::size_t shown_ = 0;  // characters on the line now
     std::size_t widest_ = 0; // the most shown since the last erase
 };

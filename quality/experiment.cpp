@@ -1,6 +1,5 @@
 #include "quality/experiment.hpp"
 
-#include "instances/exact_optimum.hpp"
 #include "model/random.hpp"
 #include "platform/fnv1a.hpp"
 #include "platform/vlq.hpp"
@@ -56,10 +55,23 @@ Quantities quantities_of(const MethodResult& result) {
     return from_vlq(result.solution).value_or(Quantities{});
 }
 
-ExperimentInstance experiment_instance(std::string name, std::string class_name,
-                                       Instance instance) {
-    const std::int64_t optimum = exact_optimum(instance).objective;
-    return {std::move(name), std::move(class_name), std::move(instance), optimum};
+ExperimentInstance experiment_instance(std::string name, std::string class_name, Instance instance,
+                                       double solver_seconds) {
+    const OptimumOrBound known = optimum_or_bound(instance, solver_seconds);
+    return {std::move(name), std::move(class_name), std::move(instance), known.value, known.proven};
+}
+
+void settle_optima(std::vector<ExperimentInstance>& instances,
+                   const std::vector<RunRecord>& records) {
+    for (const RunRecord& record : records) {
+        if (record.instance >= instances.size()) {
+            continue;
+        }
+        ExperimentInstance& instance = instances[record.instance];
+        for (const MethodResult& result : record.methods) {
+            instance.optimum_proven = instance.optimum_proven || result.F == instance.optimum;
+        }
+    }
 }
 
 std::string_view method_name(Method method) {

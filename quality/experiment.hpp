@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instances/optimum_or_bound.hpp"
 #include "model/instance.hpp"
 #include "quality/variant.hpp"
 #include "search/vns.hpp"
@@ -32,8 +33,10 @@ struct ExperimentInstance {
     bool optimum_proven = true;
 };
 
-// Made from a loaded or generated instance: its optimum computed.
-ExperimentInstance experiment_instance(std::string name, std::string class_name, Instance instance);
+// Made from a loaded or generated instance: its optimum, or a bound on it
+// where nothing proves one in `solver_seconds` (optimum_or_bound).
+ExperimentInstance experiment_instance(std::string name, std::string class_name, Instance instance,
+                                       double solver_seconds = kSolverSeconds);
 
 enum class Method { random, vnd, vns };
 inline constexpr std::array<Method, 3> kMethods{Method::random, Method::vnd, Method::vns};
@@ -94,6 +97,12 @@ struct RunRecord {
         return variant == 0 ? improvements : later_improvements[variant - 1];
     }
 };
+
+// A run whose F reaches an instance's bound proves it the optimum: such
+// instances are marked proven, so that what a study writes of them holds
+// true gaps.
+void settle_optima(std::vector<ExperimentInstance>& instances,
+                   const std::vector<RunRecord>& records);
 
 // A record as numbers, to travel between the page's workers: the instance,
 // the run, its seed, the run's seconds and the count of slots; per slot its

@@ -62,6 +62,7 @@ std::vector<MethodSummary> summarize(const std::vector<ExperimentInstance>& inst
             summary.label = labels[slot];
             summary.runs = F.size();
             summary.reached = seconds.size();
+            summary.optimum_proven = instances[index].optimum_proven || !seconds.empty();
             if (!F.empty()) {
                 summary.best = *std::max_element(F.begin(), F.end());
                 summary.worst = *std::min_element(F.begin(), F.end());
@@ -89,8 +90,9 @@ std::array<std::string, 10> summary_cells(const MethodSummary& s) {
             formatted("%.2f", s.mean),
             number(s.worst),
             optional_number(s.sd, "%.2f"),
-            optional_number(s.mean_gap, "%.2f"),
-            formatted("%zu de %zu", s.reached, s.runs),
+            (s.optimum_proven || !s.mean_gap ? "" : "<= ") + optional_number(s.mean_gap, "%.2f"),
+            s.optimum_proven ? formatted("%zu de %zu", s.reached, s.runs)
+                             : formatted("? de %zu", s.runs),
             optional_number(s.median_seconds, "%.4f"),
             optional_number(s.median_cycles, "%.0f")};
 }
@@ -113,7 +115,7 @@ std::string experiment_table(const std::vector<ExperimentInstance>& instances,
             table += '\n';
         }
         table += "instancia " + instance.name + " (" + instance.class_name + "), otimo " +
-                 std::to_string(instance.optimum) + "\n";
+                 (instance.optimum_proven ? "" : "<= ") + std::to_string(instance.optimum) + "\n";
         table += formatted(columns.c_str(), "metodo", "melhor", "mediana", "media", "pior",
                            "desvio", "gap medio %", "atingiram", "s ate o otimo", "ciclos");
         for (; next != summaries.end() && next->instance == index; ++next) {
@@ -137,13 +139,17 @@ std::string experiment_csv(const std::vector<ExperimentInstance>& instances,
             const MethodResult& result = record.methods[slot];
             const auto gap =
                 gap_percent(static_cast<double>(instance.optimum), static_cast<double>(result.F));
+            const bool reached = result.F == instance.optimum;
+            const std::string bound = instance.optimum_proven || reached ? "" : "<=";
             csv += csv_field(instance.name) + ',' + csv_field(instance.class_name) + ',' +
                    std::to_string(record.run) + ',' + std::to_string(record.seed) + ',' +
-                   csv_field(labels[slot]) + ',' + std::to_string(result.F) + ',' +
+                   csv_field(labels[slot]) + ',' + std::to_string(result.F) + ',' + bound +
                    std::to_string(instance.optimum) + ',' +
-                   (gap ? formatted("%.6f", *gap) : std::string()) + ',' +
-                   (result.F == instance.optimum ? "1" : "0") + ',' +
-                   formatted("%.6f", result.seconds_to_best) + ',' +
+                   (gap ? bound + formatted("%.6f", *gap) : std::string()) + ',' +
+                   (reached                   ? "1"
+                    : instance.optimum_proven ? "0"
+                                              : "") +
+                   ',' + formatted("%.6f", result.seconds_to_best) + ',' +
                    std::to_string(result.cycles_to_best) + '\n';
         }
     }

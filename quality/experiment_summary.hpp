@@ -28,6 +28,9 @@ struct MethodSummary {
     std::size_t reached = 0;              // runs that ended at the optimum
     std::optional<double> median_seconds; // to reach it, among those that did
     std::optional<double> median_cycles;
+    // Where the optimum is not proven, the gaps are to a bound above it, so
+    // upper bounds on the true ones, and which runs reached it is unknown.
+    bool optimum_proven = true;
 };
 
 // The labels of a run's methods without variants: random, VND, VNS.
@@ -44,16 +47,21 @@ std::vector<MethodSummary> summarize(const std::vector<ExperimentInstance>& inst
 // A summary's cells as the table shows them: the method, the best, median,
 // mean and worst F, the standard deviation, the mean gap in per cent, "k de n"
 // runs that reached the optimum, and the median seconds and cycles they took;
-// "-" where there is nothing to show.
+// "-" where there is nothing to show. Where the optimum is not proven, the
+// gap is "<= G" and the runs that reached it "? de n".
 std::array<std::string, 10> summary_cells(const MethodSummary& summary);
 
-// The table printed on standard output: per instance, its optimum, then a
-// line for each method; `summaries` in summarize's order.
+// The table printed on standard output: per instance, its optimum ("otimo
+// <= V" where only a bound is known), then a line for each method;
+// `summaries` in summarize's order.
 std::string experiment_table(const std::vector<ExperimentInstance>& instances,
                              const std::vector<MethodSummary>& summaries);
 
 // One row per run and method (tidy data), the method by its label, with a header:
 // instance,class,run,seed,method,F,optimum,gap_percent,reached_optimum,seconds_to_best,cycles_to_best
+// Where the optimum is not proven, `optimum` and `gap_percent` are upper
+// bounds, written "<=330" and "<=2.121212", and `reached_optimum` is empty
+// (unknown) unless F reaches the bound.
 std::string experiment_csv(const std::vector<ExperimentInstance>& instances,
                            const std::vector<RunRecord>& records,
                            const std::vector<std::string>& labels = menu_method_labels());

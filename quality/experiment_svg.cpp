@@ -36,6 +36,15 @@ constexpr std::array<VariantColours, 6> kVariantColours = {{{"#86aee0", "#1f4e8c
 
 // Where a gap is undefined, the plots of gaps say so rather than draw zeros.
 constexpr const char* kUndefinedGap = "gap indefinido: otimo 0";
+// Where the optimum is not proven, the gaps drawn are to a bound above it.
+constexpr const char* kGapToBound = "gap ao limite superior: o real e menor ou igual";
+
+// Above a plot of gaps to a bound, between the instance's line and the
+// plot's title, that they are upper bounds on the gaps.
+void say_gaps_to_bound(SvgCanvas& svg, const Panel& p) {
+    svg.label(p.x0 + p.width / 2, p.y0 - 27, kGapToBound, "middle",
+              " class=\"bound\" font-size=\"10\"");
+}
 
 Panel panel_at(std::size_t row, int column) {
     return {column * kPanelWidth + kLeft, static_cast<double>(row) * kRowHeight + kTop,
@@ -138,14 +147,19 @@ std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
         const std::vector<const RunRecord*>& runs = by_instance[index];
         const bool undefined = instance.optimum == 0;
         const double row = static_cast<double>(index) * kRowHeight;
+        const bool bound = !instance.optimum_proven;
         svg.label(8, row + 16,
                   "instancia " + instance.name + " (" + instance.class_name + "), otimo " +
-                      std::to_string(instance.optimum) + ", " + std::to_string(runs.size()) +
-                      " execucoes",
+                      (bound ? "<= " : "") + std::to_string(instance.optimum) + ", " +
+                      std::to_string(runs.size()) + " execucoes",
                   "start", " font-weight=\"bold\"");
         const Panel boxes = panel_at(index, 0);
         svg.begin_panel(boxes, "gaps", index);
-        svg.frame(boxes, "gap ao otimo de cada metodo", "metodo", "gap (%, escala log de 1 + gap)");
+        svg.frame(boxes, bound ? "cota do gap de cada metodo" : "gap ao otimo de cada metodo",
+                  "metodo", "gap (%, escala log de 1 + gap)");
+        if (bound && !undefined) {
+            say_gaps_to_bound(svg, boxes);
+        }
         if (undefined) {
             svg.message(boxes, kUndefinedGap);
         } else {
@@ -164,10 +178,15 @@ std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
             }
         }
         svg.begin_panel(over_time, "convergence", index);
-        svg.frame(over_time, "VNS: gap do melhor ao longo do tempo",
+        svg.frame(over_time,
+                  bound ? "VNS: cota do gap ao longo do tempo"
+                        : "VNS: gap do melhor ao longo do tempo",
                   "segundos desde o inicio da VNS (log)",
                   starts_decades_apart(trajectories) ? "gap (%, escala log de 1 + gap)"
                                                      : "gap (%): mediana e quartis");
+        if (bound && !undefined) {
+            say_gaps_to_bound(svg, over_time);
+        }
         if (undefined) {
             svg.message(over_time, kUndefinedGap);
         } else {
@@ -178,6 +197,12 @@ std::string experiment_svg(const std::vector<ExperimentInstance>& instances,
         svg.begin_panel(target, "target", index);
         svg.frame(target, "tempo ate o otimo (VNS)", "segundos desde o inicio da execucao (log)",
                   "fracao das execucoes");
+        if (bound) {
+            // No time to the optimum can be told without knowing it.
+            svg.message(target, "otimo nao provado:\nnenhum alvo conhecido");
+            svg.end_panel();
+            continue;
+        }
         std::vector<TargetTimes> reached;
         double latest = 0;
         for (const Drawn& search : searches) {

@@ -50,6 +50,9 @@ TEST(ExperimentProgram, EveryBadInvocationSaysWhyAndWritesNothing) {
         {"--seconds", "inf"},
         {"--seconds", " 1"},
         {"--seconds", "0x10"},
+        {"--optimum-seconds", "-1"},
+        {"--optimum-seconds", "nan"},
+        {"--optimum-seconds", "86401"},
         {"--help=x"},
         {"--data", ".", "--data", "./"},
         {"--generate", "uncorrelated:2", "--generate", "uncorrelated:3"},
@@ -411,8 +414,8 @@ TEST(ExperimentProgram, AnExhaustedHeapEndsWithItsMessage) {
     modes.emplace_back("KNAPSACK_TEST_REFUSE_FROM=");
 #endif
     for (const std::string& mode : modes) {
-        // The first allocation is the C++ runtime's own, before the program starts.
-        for (long n = 2; n <= made; n += std::max(1L, made / 80)) {
+        // From the program's first (the shared libraries' start-up is not counted).
+        for (long n = 1; n <= made; n += std::max(1L, made / 80)) {
             options.environment = {mode + std::to_string(n)};
             const RunResult r = run_process(options);
             SCOPED_TRACE(mode + std::to_string(n));

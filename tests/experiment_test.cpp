@@ -1,10 +1,10 @@
 #include "experiment/progress_text.hpp"
+#include "instances/instance_classes.hpp"
 #include "loose_solution.hpp"
 #include "model/random.hpp"
 #include "quality/experiment.hpp"
 #include "quality/experiment_summary.hpp"
 #include "quality/experiment_svg.hpp"
-#include "instances/instance_classes.hpp"
 #include "quality/statistics.hpp"
 #include "quality/trajectories.hpp"
 #include "reference_search.hpp"
@@ -134,14 +134,19 @@ std::vector<ExperimentInstance> two_instances() {
 
 // Runs made by hand on the worked example (optimum 5): two reach it, at
 // different seconds and cycles, one ends 40 % below.
-TEST(Experiment, EveryFigureOfTheTableAndTheCsvComesFromItsOwnColumn) {
-    const std::vector<ExperimentInstance> instances = {two_instances()[0]};
+std::vector<RunRecord> worked_runs() {
     std::vector<RunRecord> records(3);
     const std::array<MethodResult, 3> vns = {{{5, 0.5, 10}, {5, 0.9, 30}, {3, 2.0, 70}}};
     for (std::size_t run = 0; run < 3; ++run) {
         records[run].run = static_cast<int>(run);
         records[run].methods = {{{1, 0.0, 0}, {3, 0.1, 0}, vns[run]}};
     }
+    return records;
+}
+
+TEST(Experiment, EveryFigureOfTheTableAndTheCsvComesFromItsOwnColumn) {
+    const std::vector<ExperimentInstance> instances = {two_instances()[0]};
+    const std::vector<RunRecord> records = worked_runs();
     const MethodSummary s = summarize(instances, records)[2];
     EXPECT_EQ(s.reached, 2U);
     EXPECT_DOUBLE_EQ(*s.median_seconds, 0.7);
@@ -154,6 +159,29 @@ TEST(Experiment, EveryFigureOfTheTableAndTheCsvComesFromItsOwnColumn) {
         << csv;
     EXPECT_NE(csv.find("\na&b,data,2,0,VNS,3,5,40.000000,0,2.000000,70\n"), std::string::npos);
     EXPECT_NE(csv.find("\na&b,data,2,0,VND,3,5,40.000000,0,0.100000,0\n"), std::string::npos);
+}
+
+// Against a bound, every gap is marked as one and no run is said to reach
+// the optimum; a run that reaches the bound makes it the optimum, and the
+// outputs are then an ordinary study's, byte for byte.
+TEST(Experiment, GapsToABoundSaySoUntilARunReachesIt) {
+    std::vector<ExperimentInstance> instances = {two_instances()[0]};
+    instances[0].optimum = 6;
+    instances[0].optimum_proven = false;
+    const std::vector<RunRecord> records = worked_runs();
+    const std::string table = experiment_table(instances, summarize(instances, records));
+    EXPECT_NE(table.find("instancia a&b (data), otimo <= 6\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("    <= 27.78      ? de 3              -          -\n"), std::string::npos)
+        << table;
+    const std::string csv = experiment_csv(instances, records);
+    EXPECT_NE(csv.find("\na&b,data,0,0,VNS,5,<=6,<=16.666667,,0.500000,10\n"), std::string::npos)
+        << csv;
+    EXPECT_NE(experiment_svg(instances, records).find("nenhum alvo conhecido"), std::string::npos);
+    std::vector<ExperimentInstance> reached = {two_instances()[0]};
+    reached[0].optimum_proven = false;
+    settle_optima(reached, records);
+    EXPECT_TRUE(reached[0].optimum_proven);
+    EXPECT_EQ(experiment_csv(reached, records), experiment_csv({two_instances()[0]}, records));
 }
 
 // The table's median and mean are the CSV's; the runs are the same, but for

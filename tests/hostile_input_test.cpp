@@ -232,8 +232,8 @@ TEST_F(HeapExhaustion, EveryAllocationRefusedInTurn) {
     const long count = std::stol(normal.err.substr(at + 13));
     std::size_t fatal = 0;
     for (const char* mode : {"KNAPSACK_TEST_REFUSE_ONLY=", "KNAPSACK_TEST_REFUSE_FROM="}) {
-        // The first allocation is the C++ runtime's own, before the program starts.
-        for (long n = 2; n <= count + 1; ++n) {
+        // From the program's first (the shared libraries' start-up is not counted).
+        for (long n = 1; n <= count + 1; ++n) {
             const RunResult r = run(input, mode + std::to_string(n));
             SCOPED_TRACE(mode + std::to_string(n));
             ASSERT_FALSE(r.timed_out);

@@ -5,8 +5,10 @@
 //   KNAPSACK_TEST_REFUSE_FROM=N        every allocation from the N-th on;
 //   KNAPSACK_TEST_REFUSE_BYTES=S       every request of S bytes or more;
 //   KNAPSACK_TEST_COUNT_ALLOCATIONS=1  report the number made on standard error at exit.
-// Allocations are counted from the process's first, which belongs to the C++
-// runtime's start-up.
+// Allocations are counted from the program's own start-up (its static
+// objects) on: the shared libraries start before it, and some cannot survive
+// a refusal then (the Fortran runtime the solver brings recurses until the
+// stack is gone), which no program could help.
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -32,9 +34,18 @@ long setting(const char* name) {
 // Counted from every thread of a program that has them.
 std::atomic<long> allocations{0};
 
+// Set by the first of the program's own static objects to start.
+std::atomic<bool> counting{false};
+struct StartCounting {
+    StartCounting() { counting = true; }
+} start_counting;
+
 // Read afresh each time: the first allocations may come before the
 // environment is in place.
 bool refused(std::size_t size) {
+    if (!counting) {
+        return false;
+    }
     const long made = ++allocations;
     const long only = setting("KNAPSACK_TEST_REFUSE_ONLY");
     const long from = setting("KNAPSACK_TEST_REFUSE_FROM");
