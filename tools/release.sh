@@ -9,7 +9,7 @@
 # with another umask, every artifact is the same byte for byte: the time is
 # the last commit's (SOURCE_DATE_EPOCH), the binaries hold no build path, and
 # the archives list their entries sorted, with fixed times and modes.
-# Needs the packages of the README's quick start, and those of the Windows
+# Needs the packages of the README's first build, and those of the Windows
 # build and the web page.
 #   tools/release.sh OUT_DIR
 set -euo pipefail

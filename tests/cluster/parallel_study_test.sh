@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The README's GNU parallel line with two local job slots (-S 2/:, the form
-# that names machines by SSH): the merge of its shards is the study run
-# whole. Exit status 77 (skipped) where GNU parallel is missing.
+# The GNU parallel line of docs/cluster-studies.md with two local job slots
+# (-S 2/:, the form that names machines by SSH): the merge of its shards is
+# the study run whole. Exit status 77 (skipped) where GNU parallel is missing.
 #   parallel_study_test.sh KNAPSACK_EXPERIMENT
 set -euo pipefail
 tests=$(cd "$(dirname "$0")" && pwd)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The README's job script submitted as written to a one-node Slurm started for
-# the test, as a 4-task array: the merge of its parts is the study run whole.
+# The job script of docs/cluster-studies.md submitted as written to a
+# one-node Slurm started for the test, as a 4-task array: the merge of its
+# parts is the study run whole.
 # Exit status 77 (skipped) where Slurm or munge is missing or the test does
 # not run as root.
 #   slurm_study_test.sh KNAPSACK_EXPERIMENT

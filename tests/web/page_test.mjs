@@ -27,7 +27,7 @@ const require = createRequire(join(repo, "web/package.json"));
 const puppeteer = require("puppeteer-core");
 const axePath = require.resolve("axe-core/axe.min.js");
 
-// Objective of the shipped instance's best solution (quality/, README).
+// Objective of the shipped instance's best solution (quality/, docs/quality.md).
 const SHIPPED_OPTIMUM = 323;
 const VNS_TITLE = "Melhor solucao encontrada pelo VNS em 20 segundos:";
 const BROWSERS = {
