@@ -2,6 +2,7 @@
 
 #include "experiment/generate_option.hpp"
 #include "experiment/variant_option.hpp"
+#include "platform/decimal_text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -34,38 +35,6 @@ Number whole_number(std::string_view option, std::string_view text, Number low, 
                std::to_string(high) + ", nao \"" + std::string(text) + "\"");
     }
     return value;
-}
-
-// Digits with at most one point and an optional exponent: what a person
-// writes for a number of seconds. strtod alone would also take blanks before
-// it, hexadecimal, "nan" and "inf".
-bool plain_decimal(std::string_view text) {
-    std::size_t at = 0;
-    const auto digits = [&] {
-        const std::size_t from = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-            ++at;
-        }
-        return at - from;
-    };
-    std::size_t mantissa = digits();
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        mantissa += digits();
-    }
-    if (mantissa == 0) {
-        return false;
-    }
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        ++at;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-            ++at;
-        }
-        if (digits() == 0) {
-            return false;
-        }
-    }
-    return at == text.size();
 }
 
 // Seconds above 0, or from 0 where none at all means something.

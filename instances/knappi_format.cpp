@@ -1,6 +1,7 @@
 #include "instances/format_fault.hpp"
 #include "instances/format_rules.hpp"
 #include "instances/instance_formats.hpp"
+#include "platform/decimal_text.hpp"
 
 #include <array>
 #include <charconv>
@@ -125,34 +126,11 @@ class KnapPiReader final : public FormatReader {
         return fields;
     }
 
-    // The time is read for its form alone: digits with at most one point and
-    // an exponent, as the published files write it. (libc++ has no
-    // from_chars for doubles, and the value is not used.)
+    // The time is read for its form alone, as the published files write it:
+    // its value is not used.
     static void require_time(const LineFields& fields) {
-        const std::string_view text = fields[1];
-        std::size_t at = 0;
-        const auto digits = [&] {
-            const std::size_t from = at;
-            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-                ++at;
-            }
-            return at - from;
-        };
-        std::size_t mantissa = digits();
-        if (at < text.size() && text[at] == '.') {
-            ++at;
-            mantissa += digits();
-        }
-        bool number = mantissa > 0;
-        if (number && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-            ++at;
-            if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-                ++at;
-            }
-            number = digits() > 0;
-        }
-        if (!number || at != text.size()) {
-            throw FormatFault(fields.number(), "\"" + shown(text) + "\" nao e um numero");
+        if (!plain_decimal(fields[1])) {
+            throw FormatFault(fields.number(), "\"" + shown(fields[1]) + "\" nao e um numero");
         }
     }
 
