@@ -560,7 +560,10 @@ async function checkPage(name) {
 
         // A phone: every control a finger can hit, nothing wider than the
         // screen, and the progress of a search in view.
+        // Chromium reloads the page to emulate a phone: its controls are
+        // clicked once the program is back, not while the page still lays out.
         await page.setViewport({ width: 390, height: 844, isMobile: chromium, hasTouch: chromium });
+        await page.waitForSelector("#run-instance:enabled");
         await page.click("#run-instance");
         await waitFor("Escolha:");
         const small = await page.evaluate(() => [...document.querySelectorAll("button, .toggle, textarea:not(.xterm-helper-textarea)")]
