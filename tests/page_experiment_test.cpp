@@ -1,5 +1,8 @@
+#include "experiment/generate_option.hpp"
 #include "experiment/variant_option.hpp"
+#include "instances/exact_optimum.hpp"
 #include "instances/instance_classes.hpp"
+#include "instances/linear_bound.hpp"
 #include "web/page_experiment.hpp"
 
 #include <cmath>
@@ -62,6 +65,43 @@ TEST(PageExperiment, ASecondSetOutsideTheCommandLinesLimitsIsRefused) {
           PageVariant{0.8, 2, 86400.5}, PageVariant{0.8, 2, NAN}}) {
         EXPECT_THROW(page_variants(bad), std::invalid_argument)
             << bad.scan_fraction << " " << bad.shake_kinds;
+    }
+}
+
+// The page's generated instance is the one --generate makes from the same
+// settings, name and data; its optimum is proven by the dynamic program where
+// that reaches, otherwise it is the linear bound, said to be one.
+TEST(PageExperiment, AGeneratedInstanceIsTheCommandLinesWithItsOptimumOrBound) {
+    const ExperimentOptions::Generated keyed =
+        generated_of("almost-strongly-correlated:1:n=300,r=1000,limits=2-7,capacity=0.25");
+    const Instance expected = generate_class_instance(keyed.instance_class, 1, keyed.settings);
+    const ExperimentInstance small = page_generated_instance({4, 300, 1000, 2, 7, 25, 100});
+    EXPECT_EQ(small.name, generated_name(keyed.instance_class, 1, keyed.settings));
+    EXPECT_EQ(small.class_name, "almost-strongly-correlated");
+    EXPECT_EQ(small.instance.weights, expected.weights);
+    EXPECT_EQ(small.instance.profits, expected.profits);
+    EXPECT_EQ(small.instance.limits, expected.limits);
+    EXPECT_EQ(small.instance.capacity, expected.capacity);
+    EXPECT_TRUE(small.optimum_proven);
+    EXPECT_EQ(small.optimum, exact_optimum(expected).objective);
+
+    const ExperimentInstance large = page_generated_instance({0, 20'000, 1000, 5, 10, 5, 10});
+    EXPECT_EQ(large.name, "uncorrelated-n20000-r1000-m5-10-c0.5-1");
+    EXPECT_FALSE(large.optimum_proven) << "no solver in the browser";
+    EXPECT_EQ(large.optimum, linear_bound(large.instance).value);
+
+    constexpr std::int64_t kBig = std::int64_t{1} << 40;
+    for (const PageGenerated& bad :
+         {PageGenerated{6, 100, 1000, 5, 10, 5, 10}, PageGenerated{-1, 100, 1000, 5, 10, 5, 10},
+          PageGenerated{0, 0, 1000, 5, 10, 5, 10}, PageGenerated{0, 100'001, 1000, 5, 10, 5, 10},
+          PageGenerated{0, 100, 0, 5, 10, 5, 10}, PageGenerated{0, 100, 1000, 11, 10, 5, 10},
+          PageGenerated{0, 100, 1000, -1, 10, 5, 10}, PageGenerated{0, 100, 1000, 5, 10, 0, 10},
+          PageGenerated{0, 100, 1000, 5, 10, 11, 10}, PageGenerated{0, 100, 1000, 5, 10, 1, 3},
+          PageGenerated{0, 100, kBig + 1, 5, 10, 5, 10},
+          PageGenerated{0, 100'000, kBig, kBig, kBig, 5, 10}}) {
+        EXPECT_THROW(page_generated_instance(bad), std::invalid_argument)
+            << bad.kind << " " << bad.items << " " << bad.range << " " << bad.least_limit << "-"
+            << bad.most_limit << " " << bad.share_numerator << "/" << bad.share_denominator;
     }
 }
 

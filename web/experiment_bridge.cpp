@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <emscripten.h>
 #include <new>
 #include <optional>
@@ -28,11 +29,14 @@ EM_JS(void, js_experiment_record, (const double* numbers, int count), {
     Module.experimentRecord(HEAPF64.slice(numbers >> 3, (numbers >> 3) + count));
 });
 
-EM_JS(void, js_experiment_report, (double optimum, int runs, const char* cells, const char* csv,
-                                   const char* svg, const char* comparison,
-                                   const char* comparison_csv, const char* trajectories), {
+EM_JS(void, js_experiment_report, (double optimum, int proven, const char* name, int runs,
+                                   const char* cells, const char* csv, const char* svg,
+                                   const char* comparison, const char* comparison_csv,
+                                   const char* trajectories), {
     Module.experimentReport({
         optimum: optimum,
+        proven: proven !== 0,
+        name: UTF8ToString(name),
         runs: runs,
         cells: UTF8ToString(cells),
         csv: UTF8ToString(csv),
@@ -47,8 +51,8 @@ EM_JS(void, js_experiment_report, (double optimum, int runs, const char* cells, 
 namespace knapsack {
 namespace {
 
-// The working directory's instance, loaded once per worker; the page's own
-// experiments name it "atual".
+// The working directory's instance, loaded once per worker, which the page's
+// own experiments name "atual"; or the instance experiment_generate made.
 std::optional<std::vector<ExperimentInstance>> loaded;
 
 const std::vector<ExperimentInstance>* instance() {
@@ -85,10 +89,21 @@ void report(const double* numbers, int count, const std::vector<Variant>& varian
     }
     const PageReport made =
         page_report(*instances, {numbers, static_cast<std::size_t>(std::max(count, 0))}, variants);
-    js_experiment_report(static_cast<double>((*instances)[0].optimum), static_cast<int>(made.runs),
-                         made.cells.c_str(), made.csv.c_str(), made.svg.c_str(),
-                         made.comparison.c_str(), made.comparison_csv.c_str(),
-                         made.trajectories.c_str());
+    const ExperimentInstance& measured = (*instances)[0];
+    js_experiment_report(static_cast<double>(measured.optimum), measured.optimum_proven ? 1 : 0,
+                         measured.name.c_str(), static_cast<int>(made.runs), made.cells.c_str(),
+                         made.csv.c_str(), made.svg.c_str(), made.comparison.c_str(),
+                         made.comparison_csv.c_str(), made.trajectories.c_str());
+}
+
+// A whole number from the script, which has no other; what is not one (or
+// lies past 2^53) turns into -1, which every setting refuses.
+std::int64_t whole(double value) {
+    constexpr double kExact = 9'007'199'254'740'992.0; // 2^53
+    return value >= 0 && value <= kExact &&
+                   value == static_cast<double>(static_cast<std::int64_t>(value))
+               ? static_cast<std::int64_t>(value)
+               : -1;
 }
 
 // An exhausted heap ends the experiment with the console's message; settings
@@ -107,6 +122,21 @@ template <typename Work> void reporting_failure(const Work& work) {
 } // namespace knapsack
 
 extern "C" {
+
+// Experiments of this worker on a generated instance (page_generated_instance's
+// settings) instead of the working directory's, called before any run: 1 when
+// made, 0 when refused (the refusal told).
+EMSCRIPTEN_KEEPALIVE int experiment_generate(int kind, int items, double range, double least,
+                                              double most, double share_numerator,
+                                              double share_denominator) {
+    knapsack::reporting_failure([&] {
+        knapsack::loaded =
+            std::vector<knapsack::ExperimentInstance>{knapsack::page_generated_instance(
+                {kind, items, knapsack::whole(range), knapsack::whole(least), knapsack::whole(most),
+                 knapsack::whole(share_numerator), knapsack::whole(share_denominator)})};
+    });
+    return knapsack::loaded ? 1 : 0;
+}
 
 // Run `run` of the page's instance, its VNS stopped after `seconds`; with
 // `compared`, beside the menu's settings a second set: the one-unit descent's

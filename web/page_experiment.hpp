@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instances/instance_classes.hpp"
 #include "quality/experiment.hpp"
 #include "quality/variant.hpp"
 #include "search/vns.hpp"
@@ -29,6 +30,26 @@ struct PageVariant {
 // menu:scan=0.8,shakes=2 --variant variante:... runs them. A second set
 // outside what --variant accepts: std::invalid_argument.
 std::vector<Variant> page_variants(const std::optional<PageVariant>& second);
+
+// The instance the page's experiments may generate instead of the page's own:
+// instance 1 of `kind` as knapsack-experiment --generate
+// CLASS:1:n=N,r=R,limits=LO-HI,capacity=SHARE makes it, SHARE the decimal
+// fraction numerator / denominator (a power of ten) of the total weight.
+struct PageGenerated {
+    int kind = 0; // its place in kInstanceClasses
+    int items = 1000;
+    std::int64_t range = 1000;
+    std::int64_t least_limit = 5;
+    std::int64_t most_limit = 10;
+    std::int64_t share_numerator = 5;
+    std::int64_t share_denominator = 10;
+};
+
+// That instance under its generated name, its optimum proven where the
+// dynamic program reaches (the page has no solver), otherwise the linear
+// bound. What --generate would refuse, or sums beyond 64 bits:
+// std::invalid_argument, in the program's words.
+ExperimentInstance page_generated_instance(const PageGenerated& generated);
 
 // Run `run` of the page's one instance, as knapsack-experiment runs it: its
 // seed made from `seed` and the instance's name, its record as numbers.

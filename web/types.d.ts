@@ -58,11 +58,26 @@ interface KnapsackModule {
     }): void;
 }
 
+// An instance the page's experiments generate (experiments.js): its class by
+// its place in the program's list, and its share of the total weight as the
+// decimal fraction numerator / denominator.
+interface GeneratedSettings {
+    kind: number;
+    items: number;
+    range: number;
+    least: number;
+    most: number;
+    numerator: number;
+    denominator: number;
+}
+
 // The program once loaded: its entry points and its memory.
 interface KnapsackInstance {
     _experiment_run(run: number, seconds: number, seed: number, compared: number, scan: number,
         shakes: number, variantSeconds: number): void;
     _experiment_report(numbers: number, count: number, compared: number): void;
+    _experiment_generate(kind: number, items: number, range: number, least: number, most: number,
+        shareNumerator: number, shareDenominator: number): number;
     _malloc(bytes: number): number;
     _free(at: number): void;
     HEAPF64: Float64Array;

@@ -406,6 +406,36 @@ async function checkPage(name) {
         }
         await page.click("#variant-toggle");
 
+        // A generated instance beyond the dynamic program's reach: what the
+        // fields cannot make is refused in the page's words before any run;
+        // the optimum, the gaps and the CSV say that they stand on a bound.
+        await page.click("#generated-toggle");
+        const generatedRefusals = [];
+        for (const [field, value] of [["#generated-items", "0"], ["#generated-least", "11"], ["#generated-share", "1.5"]]) {
+            const before = await page.$eval(field, (e) => e.value);
+            await page.$eval(field, (e, v) => { e.value = v; }, value);
+            await page.click("#experiment-start");
+            generatedRefusals.push(await text("#experiment-status"));
+            await page.$eval(field, (e, v) => { e.value = v; }, before);
+        }
+        assert.deepEqual(generatedRefusals, ["O número de itens vai de 1 a 100000, em números inteiros, não 0.",
+            "O menor limite (11) passa do maior (10).",
+            "A capacidade é uma fração do peso total maior que zero e até 1, com até nove casas (como 0.5), não 1.5."]);
+        await page.$eval("#generated-items", (e) => { e.value = "3000"; });
+        await page.select("#generated-class", "1");
+        await page.click("#experiment-start");
+        await page.waitForFunction(() => /concluído: 3/.test(document.getElementById("experiment-status").textContent) &&
+            window.knapsack.page.experiments.reporter === null, { timeout: 60000 });
+        const bound = /^Ótimo da instância weakly-correlated-n3000-r1000-m5-10-c0\.5-1: <= (\d+), um limite superior sem prova; os gaps são limites superiores\.$/
+            .exec(await text("#experiment-optimum"));
+        assert.ok(bound !== null, await text("#experiment-optimum"));
+        const boundRows = await page.$$eval("#experiment-table tbody tr", (trs) => trs.map((tr) => tr.innerText.split("\t")));
+        assert.ok(boundRows.every((row) => row[6].startsWith("<= ")), `every mean gap an upper bound: ${boundRows}`);
+        const [boundCsv] = await downloads("#experiment-csv");
+        assert.ok(boundCsv.trim().split("\n").slice(1).every((row) =>
+            row.startsWith("weakly-correlated-n3000-r1000-m5-10-c0.5-1,") && row.includes(`,<=${bound[1]},`)), boundCsv);
+        await page.click("#generated-toggle");
+
         // "Parar" ends a search as Ctrl-C does; then typing and the buttons say so.
         await page.click('[data-choice="3"]');
         await page.waitForSelector("body[data-searching]"); // the first search's last words are gone

@@ -1,7 +1,9 @@
 // One worker of the page's experiments (experiments.js): the program's loader
 // (knapsack.js, which the page puts before this file) without its menu, and
 // the experiments' entry points of web/experiment_bridge.cpp. Messages from
-// the page: {type: "start", wasm, files} once, then {type: "run", run,
+// the page: {type: "start", wasm, files, generated} once (generated: null for
+// the files' instance, or the settings of one to generate: {kind, items,
+// range, least, most, numerator, denominator}), then {type: "run", run,
 // seconds, seed, variant} for each run it is to make (variant: null, or the
 // second set of settings, {scan, shakes, seconds}), or {type: "report",
 // records, compared} for the table, the comparison, the files and the plots
@@ -59,7 +61,12 @@ function load({ wasm, files }) {
 
 experimentScope.onmessage = async (/** @type {MessageEvent} */ { data }) => {
     if (data.type === "start") {
-        program = load(data).catch((error) => {
+        /** @type {GeneratedSettings | null} */
+        const generated = data.generated;
+        program = load(data).then((module) => generated === null ||
+            module._experiment_generate(generated.kind, generated.items, generated.range, generated.least,
+                generated.most, generated.numerator, generated.denominator) === 1 ? module : null,
+        (error) => {
             tell({ type: "failed", message: String(error) });
             return null;
         });

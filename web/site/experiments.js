@@ -1,5 +1,5 @@
 // The page's experiments: many runs of a random start, VND and VNS on the
-// instance the page holds, with the menu's settings and optionally a variant
+// instance the page holds or on one it generates, with the menu's settings and optionally a variant
 // beside them (as knapsack-experiment's --variant), spread over Web Workers
 // (as many as the device has cores, less one, at least one), each the same
 // WebAssembly build; the runs' records go to one more worker, which makes the
@@ -49,6 +49,42 @@ function scanFault(field) {
     return null;
 }
 
+// What --generate's keys reach, and what a tab runs in reasonable time.
+const MOST_ITEMS = 100000;
+const MOST_VALUE = 2 ** 40;
+
+/**
+ * What is wrong with a whole number field, or null.
+ * @param {HTMLInputElement} field
+ * @param {string} subject how the message names it
+ * @param {number} least
+ * @param {number} most
+ */
+function wholeFault(field, subject, least, most) {
+    const value = field.valueAsNumber;
+    if (!Number.isInteger(value) || value < least || value > most) {
+        return `${subject} vai de ${least} a ${most}, em números inteiros, não ${field.value || "nada"}.`;
+    }
+    return null;
+}
+
+/**
+ * The capacity's share of the total weight, as --generate's capacity=SHARE
+ * reads it: exact, as a fraction over a power of ten, above 0 and up to 1.
+ * @param {HTMLInputElement} field
+ * @returns {{numerator: number, denominator: number} | null}
+ */
+function shareOf(field) {
+    const match = /^([01])(?:\.(\d{1,9}))?$/.exec(field.value);
+    if (match === null) {
+        return null;
+    }
+    const fraction = match[2] ?? "";
+    const denominator = 10 ** fraction.length;
+    const numerator = Number(match[1]) * denominator + Number(fraction || "0");
+    return numerator > 0 && numerator <= denominator ? { numerator, denominator } : null;
+}
+
 /**
  * A second set of settings for the runs, as experiment_run takes it.
  * @typedef {object} VariantSettings
@@ -71,6 +107,14 @@ function scanFault(field) {
  * @property {HTMLInputElement} scan
  * @property {HTMLSelectElement} shakes
  * @property {HTMLInputElement} variantSeconds
+ * @property {HTMLInputElement} generated the switch that generates the instance
+ * @property {HTMLElement} generatedFields
+ * @property {HTMLSelectElement} generatedClass its value: the class's place in the program's list
+ * @property {HTMLInputElement} items
+ * @property {HTMLInputElement} range
+ * @property {HTMLInputElement} least
+ * @property {HTMLInputElement} most
+ * @property {HTMLInputElement} share
  * @property {HTMLElement} comparison holds a heading and a pre for the text
  * @property {HTMLElement} status
  * @property {HTMLElement} announce
@@ -81,7 +125,9 @@ function scanFault(field) {
 
 /**
  * @typedef {object} Report
- * @property {number} optimum
+ * @property {number} optimum the optimum where proven, otherwise an upper bound on it
+ * @property {boolean} proven
+ * @property {string} name the instance's: "atual", or the generated one's
  * @property {number} runs the records it was made of
  * @property {string} cells a line per method, tab-separated
  * @property {string} csv
@@ -131,6 +177,9 @@ export class ExperimentPanel {
         const { variant, variantFields } = elements;
         variant.addEventListener("change", () => { variantFields.hidden = !variant.checked; });
         variantFields.hidden = !variant.checked; // as the browser restored it
+        const { generated, generatedFields } = elements;
+        generated.addEventListener("change", () => { generatedFields.hidden = !generated.checked; });
+        generatedFields.hidden = !generated.checked;
     }
 
     // Workers for the runs: the cores but one for the page, at least one.
@@ -153,6 +202,11 @@ export class ExperimentPanel {
         const variant = this.variantSettings();
         if (typeof variant === "string") {
             this.say(variant);
+            return;
+        }
+        const generated = this.generatedSettings();
+        if (typeof generated === "string") {
+            this.say(generated);
             return;
         }
         this.halt();
@@ -184,7 +238,7 @@ export class ExperimentPanel {
             return; // stopped, or started again, meanwhile
         }
         const seed = 1000;
-        const reporter = this.worker(files, (message) => {
+        const reporter = this.worker(files, generated, (message) => {
             if (this.reporter === reporter) {
                 this.reported(message);
             }
@@ -192,7 +246,7 @@ export class ExperimentPanel {
         this.reporter = reporter;
         const count = Math.min(ExperimentPanel.workerCount(), runs);
         for (let k = 0; k < count; ++k) {
-            const runner = this.worker(files, (message) => {
+            const runner = this.worker(files, generated, (message) => {
                 if (!this.runners.includes(runner)) {
                     return; // a run of a stopped experiment
                 }
@@ -232,10 +286,45 @@ export class ExperimentPanel {
     }
 
     /**
+     * The instance the fields ask to generate: null when the page's own is
+     * run, or what is wrong.
+     * @returns {GeneratedSettings | null | string}
+     */
+    generatedSettings() {
+        const { generated, generatedClass, items, range, least, most, share } = this.elements;
+        if (!generated.checked) {
+            return null;
+        }
+        const fault = wholeFault(items, "O número de itens", 1, MOST_ITEMS) ??
+            wholeFault(range, "A faixa dos dados (R)", 1, MOST_VALUE) ??
+            wholeFault(least, "O menor limite", 0, MOST_VALUE) ??
+            wholeFault(most, "O maior limite", 0, MOST_VALUE) ??
+            (least.valueAsNumber > most.valueAsNumber
+                ? `O menor limite (${least.value}) passa do maior (${most.value}).` : null);
+        if (fault !== null) {
+            return fault;
+        }
+        const fraction = shareOf(share);
+        if (fraction === null) {
+            return "A capacidade é uma fração do peso total maior que zero e até 1, com até nove casas " +
+                `(como 0.5), não ${share.value || "nada"}.`;
+        }
+        return {
+            kind: Number(generatedClass.value),
+            items: items.valueAsNumber,
+            range: range.valueAsNumber,
+            least: least.valueAsNumber,
+            most: most.valueAsNumber,
+            ...fraction,
+        };
+    }
+
+    /**
      * @param {Record<string, Uint8Array>} files
+     * @param {GeneratedSettings | null} generated
      * @param {(message: any) => void} receive
      */
-    worker(files, receive) {
+    worker(files, generated, receive) {
         const worker = new Worker(this.workerUrl, { type: "module" });
         const current = () => this.reporter === worker || this.runners.includes(worker);
         worker.onmessage = ({ data }) => {
@@ -254,7 +343,7 @@ export class ExperimentPanel {
                 this.stop(`O experimento parou: ${event.message}`);
             }
         };
-        worker.postMessage({ type: "start", wasm: this.wasm, files });
+        worker.postMessage({ type: "start", wasm: this.wasm, files, generated });
         return worker;
     }
 
@@ -305,7 +394,10 @@ export class ExperimentPanel {
     /** @param {Report} report */
     show(report) {
         const { optimum, table, plots, csv, trajectories, comparison, comparisonCsv } = this.elements;
-        optimum.textContent = `Ótimo exato da instância: ${report.optimum}.`;
+        const instance = report.name === "atual" ? "da instância" : `da instância ${report.name}`;
+        // Without a proof the table's gaps are upper bounds on the true ones.
+        optimum.textContent = report.proven ? `Ótimo exato ${instance}: ${report.optimum}.`
+            : `Ótimo ${instance}: <= ${report.optimum}, um limite superior sem prova; os gaps são limites superiores.`;
         const head = document.createElement("thead");
         const headings = head.insertRow();
         for (const title of COLUMNS) {
