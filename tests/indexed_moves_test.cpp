@@ -79,23 +79,29 @@ TEST(IndexedMoves, SameAsTheScansOnEveryClass) {
 }
 
 // Limits of 0, items heavier than the knapsack, a start far over it, equal
-// gains everywhere, negative profits, and gains far beyond 32 bits.
+// gains everywhere, negative profits, gains far beyond 32 bits, and profits
+// that fall or rise with the item, where every item of a subtree stands on
+// its fronts and the fronts must be cut down to their size without ceasing
+// to bound.
 TEST(IndexedMoves, SameAsTheScansOnAwkwardShapes) {
     Rng rng(2026);
     const auto draw = [&](std::int64_t low, std::int64_t high) {
         return low + random_below(rng, high - low + 1);
     };
-    for (int trial = 0; trial < 240; ++trial) {
-        const int shape = trial % 6;
-        const int n = static_cast<int>(draw(2, trial < 200 ? 40 : 220));
+    for (int trial = 0; trial < 320; ++trial) {
+        const int shape = trial % 8;
+        const int n = static_cast<int>(draw(2, trial < 260 ? 40 : 220));
         std::vector<std::int64_t> w(static_cast<std::size_t>(n));
         std::vector<std::int64_t> p(w.size());
         std::vector<std::int64_t> m(w.size());
         for (std::size_t i = 0; i < w.size(); ++i) {
             w[i] = shape == 3 ? 4 : draw(0, shape == 5 ? 300'000 : 30);
+            const auto place = static_cast<std::int64_t>(i);
             p[i] = shape == 3   ? 9
                    : shape == 4 ? draw(-40, 40)
                    : shape == 5 ? draw(1, 2'000'000'000)
+                   : shape == 6 ? 3 * (n - place) + draw(0, 2)
+                   : shape == 7 ? 3 * place + draw(0, 2)
                                 : draw(1, 30);
             m[i] = shape == 0 ? draw(0, 2) : draw(1, shape == 5 ? 30 : 6);
         }

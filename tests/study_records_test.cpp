@@ -253,6 +253,16 @@ TEST(StudyRecords, ARecordThatDisagreesWithItsStudyIsRefused) {
             {"improvements swapped",
              [](Json& j) { std::swap(j["improvements"][0], j["improvements"][1]); }},
             {"seconds to the best", [](Json& j) { j["methods"][2]["seconds_to_best"] = 1e9; }},
+            {"an improvement repeated",
+             [](Json& j) {
+                 auto& found = j["improvements"];
+                 found.insert(found.begin() + 1, found[0]);
+             }},
+            {"the VND's best after its end",
+             [](Json& j) {
+                 j["methods"][1]["seconds_to_best"] =
+                     j["methods"][1]["seconds_at_end"].get<double>() + 0.5;
+             }},
         };
         for (const auto& [what, change] : changes) {
             EXPECT_THROW(read_record_line(recorded.study, with(version, change), version),
