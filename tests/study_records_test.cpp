@@ -6,6 +6,7 @@
 #include "experiment/records_format.hpp"
 #include "experiment/shard.hpp"
 #include "instances/instance_classes.hpp"
+#include "platform/vlq.hpp"
 #include "quality/study_tasks.hpp"
 #include "support/run_process.hpp"
 
@@ -285,6 +286,29 @@ TEST(StudyRecords, ARecordThatDisagreesWithItsStudyIsRefused) {
         EXPECT_THROW(read_record_line(recorded.study, quantity, version), RecordsError)
             << "a quantity, version " << version;
     }
+    // A change one past the last item, after the true ones: nothing is
+    // written beyond the solution, the record is refused.
+    bool changed = false;
+    const std::string past_the_end = with(2, [&](Json& j) {
+        for (Json& method : j["methods"]) {
+            if (!changed && method.contains("changes")) {
+                std::string text = method["changes"].get<std::string>();
+                const std::vector<std::int64_t> pairs = from_vlq(text).value();
+                std::int64_t next = 0;
+                for (std::size_t k = 0; k < pairs.size(); k += 2) {
+                    next += pairs[k] + 1;
+                }
+                append_vlq(text, static_cast<std::int64_t>(
+                                     recorded.study.instances[0].instance.weights.size()) -
+                                     next);
+                append_vlq(text, 1);
+                method["changes"] = text;
+                changed = true;
+            }
+        }
+    });
+    ASSERT_TRUE(changed) << "a method written as its changes";
+    EXPECT_THROW(read_record_line(recorded.study, past_the_end, 2), RecordsError);
 }
 
 // A file the build before wrote (version 1, no checksums) still merges to the
