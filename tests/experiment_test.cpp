@@ -1,6 +1,7 @@
 #include "experiment/progress_text.hpp"
 #include "instances/instance_classes.hpp"
 #include "loose_solution.hpp"
+#include "model/evaluation.hpp"
 #include "model/random.hpp"
 #include "quality/experiment.hpp"
 #include "quality/experiment_summary.hpp"
@@ -87,6 +88,55 @@ TEST(InstanceClasses, EachFollowsItsDefinition) {
         }
     }
     EXPECT_EQ(spread, (std::set<std::int64_t>{1, 2, 3}));
+}
+
+// The keys set the size, the data range and the limits; the capacity is its
+// share of the total weight, or instance s of a series of COUNT gets
+// floor(s * W / (COUNT + 1)) with no item holding more than fits alone.
+TEST(InstanceClasses, KeysSetSizeRangeLimitsAndCapacity) {
+    ClassSettings settings;
+    settings.item_count = 400;
+    settings.range = 1000;
+    settings.least_limit = 5;
+    settings.most_limit = 10;
+    settings.keyed = true;
+    settings.capacity.kind = CapacityRule::Kind::share;
+    settings.capacity.numerator = 1;
+    settings.capacity.denominator = 1;
+    settings.capacity.share_text = "1";
+    constexpr std::int64_t kCount = 4;
+    for (std::uint32_t seed = 1; seed <= kCount; ++seed) {
+        const Instance whole = generate_class_instance(InstanceClass::almost_strongly_correlated,
+                                                       seed, settings, kCount);
+        ASSERT_EQ(whole.item_count, 400);
+        const std::int64_t W = whole.capacity;
+        EXPECT_EQ(W, max_total_weight(whole.weights, whole.limits));
+        for (std::size_t i = 0; i < whole.weights.size(); ++i) {
+            EXPECT_TRUE(whole.weights[i] >= 1 && whole.weights[i] <= 1000);
+            EXPECT_TRUE(whole.limits[i] >= 5 && whole.limits[i] <= 10);
+            EXPECT_LE(std::abs(whole.profits[i] - whole.weights[i] - 100), 2);
+        }
+        ClassSettings shared = settings;
+        shared.capacity.numerator = 3;
+        shared.capacity.denominator = 10;
+        shared.capacity.share_text = "0.3";
+        EXPECT_EQ(
+            generate_class_instance(InstanceClass::almost_strongly_correlated, seed, shared, kCount)
+                .capacity,
+            W * 3 / 10);
+        ClassSettings spread = settings;
+        spread.capacity.kind = CapacityRule::Kind::spread;
+        const Instance series = generate_class_instance(InstanceClass::almost_strongly_correlated,
+                                                        seed, spread, kCount);
+        EXPECT_EQ(series.capacity, static_cast<std::int64_t>(seed) * W / (kCount + 1));
+        EXPECT_EQ(series.weights, whole.weights);
+        for (std::size_t i = 0; i < series.weights.size(); ++i) {
+            EXPECT_EQ(series.limits[i],
+                      std::min(whole.limits[i], series.capacity / series.weights[i]));
+        }
+        EXPECT_EQ(generated_name(InstanceClass::almost_strongly_correlated, seed, spread, kCount),
+                  "almost-strongly-correlated-n400-r1000-m5-10-spread4-" + std::to_string(seed));
+    }
 }
 
 // The optimum every gap is measured against counts overfull solutions: here
