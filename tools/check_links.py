@@ -40,11 +40,9 @@ def markdown_files(root):
                 yield os.path.join(folder, name)
 
 
-def prose_lines(text):
-    """(line number, line) of what is not code, code spans blanked."""
+def unfenced_lines(text):
+    """(line number, line) of what no fenced code block holds."""
     fence = None
-    previous_blank = True
-    in_indented_code = False
     for number, line in enumerate(text.splitlines(), 1):
         opened = FENCE.match(line)
         if fence:
@@ -54,6 +52,14 @@ def prose_lines(text):
         if opened:
             fence = opened.group(1)
             continue
+        yield number, line
+
+
+def prose_lines(text):
+    """(line number, line) of what is not code, code spans blanked."""
+    previous_blank = True
+    in_indented_code = False
+    for number, line in unfenced_lines(text):
         blank = not line.strip()
         indented = line.startswith("    ") or line.startswith("\t")
         # An indented block opens after a blank line and runs while lines stay
@@ -82,16 +88,7 @@ def slug(heading):
 def anchors(text):
     found = set()
     seen = {}
-    fence = None
-    for line in text.splitlines():
-        opened = FENCE.match(line)
-        if fence:
-            if opened and opened.group(1)[0] == fence[0] and len(opened.group(1)) >= len(fence):
-                fence = None
-            continue
-        if opened:
-            fence = opened.group(1)
-            continue
+    for _, line in unfenced_lines(text):
         heading = HEADING.match(line)
         if heading:
             base = slug(heading.group(2))
