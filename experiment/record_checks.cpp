@@ -3,6 +3,7 @@
 #include "model/random.hpp"
 #include "platform/vlq.hpp"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -15,8 +16,9 @@ namespace {
 }
 
 const char* name_of(std::size_t slot) {
-    static const char* const kNames[] = {"da solucao aleatoria", "do VND", "do VNS"};
-    return kNames[slot];
+    static constexpr std::array<const char*, 3> kNames = {"da solucao aleatoria", "do VND",
+                                                          "do VNS"};
+    return kNames.at(slot);
 }
 
 // The method's solution, checked against the instance and its own F.
@@ -77,9 +79,9 @@ void check_record(const StudyDefinition& definition, const TaskRecord& task) {
     if (record.methods[0].solution != vlq(drawn.quantities())) {
         refuse("a solucao aleatoria nao e a que a semente sorteia");
     }
-    const MethodResult& vnd = record.methods[1];
-    const MethodResult& vns = record.methods[2];
-    if (vnd.F < record.methods[0].F || vns.F < vnd.F) {
+    const MethodResult& vnd_result = record.methods[1];
+    const MethodResult& vns_result = record.methods[2];
+    if (vnd_result.F < record.methods[0].F || vns_result.F < vnd_result.F) {
         refuse("um metodo termina pior do que comecou");
     }
     if (!plain_seconds(record.seconds)) {
@@ -89,35 +91,37 @@ void check_record(const StudyDefinition& definition, const TaskRecord& task) {
     const Variant* variant =
         definition.variants.empty() ? nullptr : &definition.variants.at(task.variant);
     const VnsStop stop = variant != nullptr && variant->stop ? *variant->stop : definition.stop;
-    if (stop.limits_cycles() ? vns.cycles_run != stop.cycles() : vns.cycles_run < 1) {
-        refuse("o VNS rodou " + std::to_string(vns.cycles_run) + " ciclos, nao os da sua parada");
+    if (stop.limits_cycles() ? vns_result.cycles_run != stop.cycles() : vns_result.cycles_run < 1) {
+        refuse("o VNS rodou " + std::to_string(vns_result.cycles_run) +
+               " ciclos, nao os da sua parada");
     }
-    std::int64_t F = vnd.F;
+    std::int64_t F = vnd_result.F;
     std::int64_t cycle = 1;
-    double seconds = vnd.seconds_at_end;
+    double seconds = vnd_result.seconds_at_end;
     for (const Improvement& found : record.improvements) {
-        if (found.F <= F || found.cycle < cycle || found.cycle > vns.cycles_run ||
+        if (found.F <= F || found.cycle < cycle || found.cycle > vns_result.cycles_run ||
             !plain_seconds(found.seconds) || found.seconds < seconds ||
-            found.seconds > vns.seconds_at_end) {
+            found.seconds > vns_result.seconds_at_end) {
             refuse("as melhoras do VNS nao sobem em F, ciclo e segundos");
         }
         F = found.F;
         cycle = found.cycle;
         seconds = found.seconds;
     }
-    if (F != vns.F) {
+    if (F != vns_result.F) {
         refuse("as melhoras do VNS terminam em " + std::to_string(F) + ", nao no seu F, " +
-               std::to_string(vns.F));
+               std::to_string(vns_result.F));
     }
     const std::int64_t before_best = record.improvements.empty() ? 0 : cycle - 1;
-    if (vns.cycles_to_best != before_best) {
+    if (vns_result.cycles_to_best != before_best) {
         refuse("o VNS chegou ao seu melhor apos " + std::to_string(before_best) + " ciclos, nao " +
-               std::to_string(vns.cycles_to_best));
+               std::to_string(vns_result.cycles_to_best));
     }
-    if (vns.seconds_to_best != (record.improvements.empty() ? vnd.seconds_at_end : seconds)) {
+    if (vns_result.seconds_to_best !=
+        (record.improvements.empty() ? vnd_result.seconds_at_end : seconds)) {
         refuse("os segundos ate o melhor do VNS nao sao os da sua ultima melhora");
     }
-    if (record.improvements.empty() && vns.solution != vnd.solution) {
+    if (record.improvements.empty() && vns_result.solution != vnd_result.solution) {
         refuse("o VNS mudou a solucao do VND sem melhora");
     }
 }

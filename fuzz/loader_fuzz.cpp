@@ -6,6 +6,7 @@
 // one-line message naming one of the three files.
 #include "model/loader.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,8 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         const knapsack::Instance instance = knapsack::load_instance(directory());
-        if (!expect_accept || instance.weights != expected[0] || instance.profits != expected[1] ||
-            instance.limits != expected[2]) {
+        // The model holds 64 bits; the console's files, 32.
+        const auto same = [](const std::vector<std::int64_t>& held,
+                             const std::vector<std::int32_t>& read) {
+            return std::equal(held.begin(), held.end(), read.begin(), read.end());
+        };
+        if (!expect_accept || !same(instance.weights, expected[0]) ||
+            !same(instance.profits, expected[1]) || !same(instance.limits, expected[2])) {
             std::abort();
         }
     } catch (const knapsack::LoadError& error) {

@@ -1,6 +1,7 @@
 #include "platform/vlq.hpp"
 
 #include <array>
+#include <cstdint>
 
 namespace knapsack {
 
@@ -11,15 +12,15 @@ constexpr std::string_view kDigits =
 constexpr unsigned kMore = 32; // the continuation bit of a digit's six
 constexpr int kBits = 5;       // of the value, per digit
 
-constexpr std::array<signed char, 256> values_of_digits() {
-    std::array<signed char, 256> values{};
+constexpr std::array<std::int16_t, 256> values_of_digits() {
+    std::array<std::int16_t, 256> values{};
     values.fill(-1);
     for (std::size_t k = 0; k < kDigits.size(); ++k) {
-        values[static_cast<unsigned char>(kDigits[k])] = static_cast<signed char>(k);
+        values[static_cast<unsigned char>(kDigits[k])] = static_cast<std::int16_t>(k);
     }
     return values;
 }
-constexpr std::array<signed char, 256> kValues = values_of_digits();
+constexpr std::array<std::int16_t, 256> kValues = values_of_digits();
 
 } // namespace
 

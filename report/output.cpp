@@ -43,6 +43,8 @@ Output::Output(Discarding /*unused*/)
     : Output([](std::string_view) {}, kSmallCapacity,
              // Kept text is not even copied.
              [](const std::shared_ptr<const std::string>&) {}) {
+    // The delegating constructor sets every member, this one included.
+    // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
     discards_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "model/moves.hpp"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace knapsack {
@@ -103,19 +104,19 @@ void OneUnitIndex::changed(const Solution& solution, int item) {
 }
 
 int OneUnitIndex::best_in(Regime regime, std::size_t from, std::size_t to) const {
-    int best = -1;
+    int found = -1;
     const auto at = static_cast<std::size_t>(regime);
     for (std::size_t lo = from + leaves_, hi = to + leaves_; lo < hi; lo /= 2, hi /= 2) {
         if (lo % 2 == 1) {
             const int candidate = tree_[lo++][at];
-            best = better(regime, candidate, best) ? candidate : best;
+            found = better(regime, candidate, found) ? candidate : found;
         }
         if (hi % 2 == 1) {
             const int candidate = tree_[--hi][at];
-            best = better(regime, candidate, best) ? candidate : best;
+            found = better(regime, candidate, found) ? candidate : found;
         }
     }
-    return best;
+    return found;
 }
 
 std::optional<OneUnitMove> OneUnitIndex::best(const Solution& solution) const {
@@ -132,9 +133,10 @@ std::optional<OneUnitMove> OneUnitIndex::best(const Solution& solution) const {
     const std::size_t all = order_.size();
     // Each regime's best item, by the regimes' split of the weights.
     const std::size_t fits = t >= 0 ? first_above(t) : 0;
-    const int adds[] = {best_in(add_fits, 0, fits), best_in(add_over, fits, all)};
+    const std::array<int, 2> adds = {best_in(add_fits, 0, fits), best_in(add_over, fits, all)};
     const std::size_t cured = first_at_least(-t);
-    const int removes[] = {best_in(remove_cures, cured, all), best_in(remove_over, 0, cured)};
+    const std::array<int, 2> removes = {best_in(remove_cures, cured, all),
+                                        best_in(remove_over, 0, cured)};
     // Their exact gains, from the one rule of evaluation, and the scan's order
     // among equals: the lowest addition, then the lowest removal.
     const Totals totals = solution.totals();

@@ -18,8 +18,8 @@ constexpr int kCap = TransferIndex::kFrontPoints;
 // Room for two fronts side by side before they are merged and capped.
 struct Points {
     int count = 0;
-    std::array<int, 2 * kCap> item{};
-    std::array<Wide, 2 * kCap> key{};
+    std::array<int, std::size_t{2} * kCap> item{};
+    std::array<Wide, std::size_t{2} * kCap> key{};
     void push(int i, Wide k) {
         item[static_cast<std::size_t>(count)] = i;
         key[static_cast<std::size_t>(count)] = k;
@@ -120,7 +120,7 @@ std::optional<Wide> best_difference(const Front& giving, const Front& receiving)
     for (int r = 0; r < receiving.count; ++r) {
         const auto at = static_cast<std::size_t>(r);
         while (g + 1 < giving.count &&
-               giving.item[static_cast<std::size_t>(g + 1)] < receiving.item[at]) {
+               giving.item[static_cast<std::size_t>(g) + 1] < receiving.item[at]) {
             ++g;
         }
         if (g >= 0) {
@@ -251,6 +251,7 @@ void TransferIndex::sum_leaf(const Solution& solution, std::size_t leaf) {
         const std::int64_t w = instance.weights[i];
         const Wide p = instance.profits[i];
         const Wide q = p - w;
+        // cppcheck-suppress redundantAssignment ; p is read above, not overwritten
         const Wide key = p - Wide{instance.penalty} * w;
         if (can_give_[position] != 0) {
             add_item(node.give, true, item, w, p, q, key);
@@ -281,11 +282,11 @@ void TransferIndex::changed(const Solution& solution, int item) {
 struct TransferIndex::Search {
     const TransferIndex& index;
     const Solution& solution;
-    std::int64_t t; // capacity - W
-    Wide within;    // penalty * max(-t, 0), added to every gain of a load within
-    Wide past;      // penalty * max(t, 0), added to every gain past the capacity
-    Totals totals;
-    std::int64_t F;
+    std::int64_t t = 0; // capacity - W
+    Wide within = 0;    // penalty * max(-t, 0), added to every gain of a load within
+    Wide past = 0;      // penalty * max(t, 0), added to every gain past the capacity
+    Totals totals{};
+    std::int64_t F = 0;
     std::int64_t best_gain = 0;
     std::optional<Transfer> best{};
 
@@ -385,9 +386,9 @@ struct TransferIndex::Search {
         std::size_t count = 0;
         for (const std::size_t x : {2 * a, 2 * a + 1}) {
             for (const std::size_t y : {2 * b, 2 * b + 1}) {
-                const std::optional<Wide> bound = this->bound(index.tree_[x], index.tree_[y]);
-                if (!pruned(bound, index.tree_[x], index.tree_[y])) {
-                    pairs[count++] = {bound, x, y};
+                const std::optional<Wide> most = bound(index.tree_[x], index.tree_[y]);
+                if (!pruned(most, index.tree_[x], index.tree_[y])) {
+                    pairs[count++] = {most, x, y};
                 }
             }
         }

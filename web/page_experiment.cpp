@@ -30,7 +30,7 @@ std::string share_text(std::int64_t numerator, std::int64_t denominator) {
     for (std::int64_t d = denominator; d > 1; d /= 10) {
         ++places;
     }
-    const std::string digits = std::to_string(numerator);
+    std::string digits = std::to_string(numerator);
     if (places == 0) {
         return digits;
     }
