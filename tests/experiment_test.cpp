@@ -229,6 +229,16 @@ TEST(Experiment, GapsToABoundSaySoUntilARunReachesIt) {
     EXPECT_NE(experiment_svg(instances, records).find("nenhum alvo conhecido"), std::string::npos);
     std::vector<ExperimentInstance> reached = {two_instances()[0]};
     reached[0].optimum_proven = false;
+    // Before any settling, a row that reaches the bound says so itself, and
+    // so does its method's summary; the others still say "<=".
+    const std::string rows = experiment_csv(reached, records);
+    EXPECT_NE(rows.find("\na&b,data,0,0,VNS,5,5,0.000000,1,0.500000,10\n"), std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("\na&b,data,2,0,VNS,3,<=5,<=40.000000,,2.000000,70\n"), std::string::npos)
+        << rows;
+    const std::vector<MethodSummary> summaries = summarize(reached, records);
+    EXPECT_TRUE(summaries[2].optimum_proven) << "two VNS runs reached the bound";
+    EXPECT_FALSE(summaries[1].optimum_proven) << "no VND run did";
     settle_optima(reached, records);
     EXPECT_TRUE(reached[0].optimum_proven);
     EXPECT_EQ(experiment_csv(reached, records), experiment_csv({two_instances()[0]}, records));

@@ -49,9 +49,10 @@ TEST(InstanceFile, ReadsEachFormatAndNamesItsInstances) {
     std::filesystem::create_directory(dir.path() / "jooken.dir");
     expect_read(read(dir, "jooken.dir/n_3.in", "3\n0 7 4\n1 8\t5\n2 9 6\n10000000000\n\n"),
                 {{"n_3", {4, 5, 6}, {7, 8, 9}, {1, 1, 1}, 10'000'000'000, std::nullopt}});
-    expect_read(read(dir, "mine.txt", "# two of them\n\n2 10 # N C\n3 4 5\n  6\t7 0\n1 0\n-1 2 3\n"),
-                {{"mine-1", {4, 7}, {3, 6}, {5, 0}, 10, std::nullopt},
-                 {"mine-2", {2}, {-1}, {3}, 0, std::nullopt}});
+    expect_read(
+        read(dir, "mine.txt", "# two of them\n\n2 10 # N C\n3 4 5\n  6\t7 0\n1 0\n-1 2 3\n"),
+        {{"mine-1", {4, 7}, {3, 6}, {5, 0}, 10, std::nullopt},
+         {"mine-2", {2}, {-1}, {3}, 0, std::nullopt}});
     expect_read(read(dir, "one.txt", "1 5\n1 1 1"), {{"one", {1}, {1}, {1}, 5, std::nullopt}});
 }
 
@@ -83,7 +84,8 @@ TEST(InstanceFile, RefusesBadInputAtItsLineAndReturnsNothing) {
         {"k\nn 2\n", 3, "o arquivo termina sem a linha \"c C\" do bloco k"},
         {"k\nn 0\n", 2, "n = 0, uma instancia sem itens"},
         {"k\nn 1\nc -1\n", 3, "capacidade negativa: -1"},
-        {"k\nn 1\nc 1\nz 0\ntime 0\n1,0,0,0\n---\nk\nn 1\n", 8, "repete o nome do bloco da linha 1"},
+        {"k\nn 1\nc 1\nz 0\ntime 0\n1,0,0,0\n---\nk\nn 1\n", 8,
+         "repete o nome do bloco da linha 1"},
         {"k\nn 2\nc 1\nz 0\ntime 0\n1,-" + big + ",1,0\n1,-" + big + ",1,0\n-\n", 1,
          "as somas da instancia k saem de 64 bits"},
         // Jooken et al.'s layout.
@@ -96,14 +98,19 @@ TEST(InstanceFile, RefusesBadInputAtItsLineAndReturnsNothing) {
         {"1\n0 1 1\n-5\n", 3, "capacidade negativa: -5"},
         {"99999999999\n", 1, "mais do que uma instancia comporta"},
         {"1\n0 1 99999999999999999999\n5\n", 2, "99999999999999999999 passa de 64 bits"},
+        // 2^64, which wraps to 0 in 64 bits; 2^63, of 19 digits like the largest.
+        {"1\n0 1 18446744073709551616\n5\n", 2, "18446744073709551616 passa de 64 bits"},
+        {"1\n0 1 9223372036854775808\n5\n", 2, "9223372036854775808 passa de 64 bits"},
         {"1\n0 1.5 1\n5\n", 2, "\"1.5\" nao e um numero inteiro"},
         // The bounded format.
         {"2 5\n1 1 1\n", 3, "o arquivo termina depois de 1 dos 2 itens da instancia da linha 1"},
         {"1 5\n1 1 1\n1 1 1\n", 3, "esperado o cabecalho \"N C\" de uma instancia, encontrados 3"},
         {"1 5\n1 1 -1\n", 2, "limite negativo: -1"},
+        {"1 5\n1 9223372036854775808 1\n", 2, "9223372036854775808 passa de 64 bits"},
         {"1 5\n1 1 1\n2 5\n1 1 1 # \x1b[2J\n1 2 x\x1b\n", 5, "\"x?\" nao e um numero inteiro"},
         {"1 5\n1 1 1\n1 5\n" + big + " 1 2\n", 3, "as somas da instancia F-2 saem de 64 bits"},
-        {"1 5\n" + std::string(LineReader::kDefaultBuffer, ' ') + "1 1 1\n", 2, "linha longa demais"},
+        {"1 5\n" + std::string(LineReader::kDefaultBuffer, ' ') + "1 1 1\n", 2,
+         "linha longa demais"},
     };
     const TempDir dir;
     for (const Case& c : cases) {
@@ -123,7 +130,8 @@ TEST(InstanceFile, RefusesBadInputAtItsLineAndReturnsNothing) {
         }
     }
     // A comment may run past the buffer: its start says what it is.
-    EXPECT_EQ(read(dir, "long.txt", "1 5 #" + std::string(3'000'000, 'x') + "\n1 1 1\n").size(), 1U);
+    EXPECT_EQ(read(dir, "long.txt", "1 5 #" + std::string(3'000'000, 'x') + "\n1 1 1\n").size(),
+              1U);
     for (const std::string& path : {(dir.path() / "absent").string(), dir.path().string()}) {
         EXPECT_THROW(read_instance_file(path), InstanceFileError);
     }
@@ -239,7 +247,9 @@ TEST(InstanceFile, AgreesWithAPlainReadingOfRandomFiles) {
     };
     for (int file = 0; file < 300; ++file) {
         const int format = file % 3;
-        const auto gap = [&] { return std::string(static_cast<std::size_t>(draw(1, 3)), " \t"[draw(0, 1)]); };
+        const auto gap = [&] {
+            return std::string(static_cast<std::size_t>(draw(1, 3)), " \t"[draw(0, 1)]);
+        };
         const auto end = [&] {
             return std::string(draw(0, 3) == 0 ? "\r\n" : "\n") +
                    (format == 2 && draw(0, 3) == 0 ? "# note 12 3\n\n" : "");
@@ -259,19 +269,19 @@ TEST(InstanceFile, AgreesWithAPlainReadingOfRandomFiles) {
                 const auto x = draw(0, 1);
                 chosen_weight += w * x;
                 chosen_profit += p * x;
-                items += format == 0   ? std::to_string(i + 1) + "," + std::to_string(p) + ", " +
+                items += format == 0 ? std::to_string(i + 1) + "," + std::to_string(p) + ", " +
                                            std::to_string(w) + "," + std::to_string(x) + end()
                          : format == 1 ? std::to_string(i) + gap() + std::to_string(p) + gap() +
-                                           std::to_string(w) + end()
+                                             std::to_string(w) + end()
                                        : gap() + std::to_string(p) + gap() + std::to_string(w) +
-                                           gap() + std::to_string(draw(0, big ? 5 : 50)) + end();
+                                             gap() + std::to_string(draw(0, big ? 5 : 50)) + end();
             }
             const auto c = chosen_weight + draw(0, 100);
-            text += format == 0 ? "knapPI_" + std::string(1, static_cast<char>('a' + k)) + end() +
-                                      "n " + std::to_string(n) + end() + "c " + std::to_string(c) +
-                                      end() + "z " + std::to_string(chosen_profit) + end() +
-                                      "time 0.25" + end() + items + "-----" + end() +
-                                      (draw(0, 1) == 0 ? end() : "")
+            text += format == 0
+                        ? "knapPI_" + std::string(1, static_cast<char>('a' + k)) + end() + "n " +
+                              std::to_string(n) + end() + "c " + std::to_string(c) + end() + "z " +
+                              std::to_string(chosen_profit) + end() + "time 0.25" + end() + items +
+                              "-----" + end() + (draw(0, 1) == 0 ? end() : "")
                     : format == 1 ? std::to_string(n) + end() + items + std::to_string(c) + end()
                                   : std::to_string(n) + gap() + std::to_string(c) + end() + items;
         }
