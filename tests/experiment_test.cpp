@@ -226,7 +226,9 @@ TEST(Experiment, GapsToABoundSaySoUntilARunReachesIt) {
     const std::string csv = experiment_csv(instances, records);
     EXPECT_NE(csv.find("\na&b,data,0,0,VNS,5,<=6,<=16.666667,,0.500000,10\n"), std::string::npos)
         << csv;
-    EXPECT_NE(experiment_svg(instances, records).find("nenhum alvo conhecido"), std::string::npos);
+    const std::string svg = experiment_svg(instances, records);
+    EXPECT_NE(svg.find("nenhum alvo conhecido"), std::string::npos);
+    EXPECT_NE(svg.find("otimo &lt;= 6, 3 execucoes"), std::string::npos) << svg.substr(0, 2000);
     std::vector<ExperimentInstance> reached = {two_instances()[0]};
     reached[0].optimum_proven = false;
     // Before any settling, a row that reaches the bound says so itself, and

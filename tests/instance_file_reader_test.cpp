@@ -96,6 +96,8 @@ TEST(InstanceFile, RefusesBadInputAtItsLineAndReturnsNothing) {
         {"1\n0 1 1\n5\n6\n", 4, "linha a mais depois da capacidade"},
         {"1\n0 1 -1\n5\n", 2, "peso negativo: -1"},
         {"1\n0 1 1\n-5\n", 3, "capacidade negativa: -5"},
+        // Jooken's files have no comments: one number and one is no format.
+        {"1 # one item\n0 1 1\n5\n", 1, "formato desconhecido"},
         {"99999999999\n", 1, "mais do que uma instancia comporta"},
         {"1\n0 1 99999999999999999999\n5\n", 2, "99999999999999999999 passa de 64 bits"},
         // 2^64, which wraps to 0 in 64 bits; 2^63, of 19 digits like the largest.

@@ -63,6 +63,12 @@ TEST(LinearBound, HandWorkedCases) {
     // A capacity of -3: the empty knapsack already pays 3 * 4; the precious
     // item pays off even so, the other does not.
     EXPECT_EQ(linear_bound(make_instance({1, 2}, {50, 3}, {2, 1}, -3)).value, 100 - 5 * 4);
+    // Penalty 3 and an item worth 4 per unit, the least that pays past the
+    // capacity: both units, 8 - 3, where the exact optimum is 5 too.
+    const Instance barely = make_instance({1, 1}, {4, 1}, {2, 1}, 1);
+    ASSERT_EQ(barely.penalty, 3);
+    EXPECT_EQ(linear_bound(barely).value, 5);
+    EXPECT_EQ(exact_optimum(barely).objective, 5);
     // Products past 64 bits: the second item is worth a hair more per unit
     // (so goes first), the first fills 2^31 + 1 of its 2^32.
     constexpr std::int64_t k32 = std::int64_t{1} << 32;
