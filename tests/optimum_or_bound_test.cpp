@@ -25,7 +25,11 @@ Instance class_instance(InstanceClass c, std::uint32_t seed, int n, std::int64_t
 std::vector<Instance> instances_of_every_class() {
     std::vector<Instance> instances;
     for (const InstanceClass c : kInstanceClasses) {
-        const Instance base = class_instance(c, 1, 20, 1000);
+        Instance base = class_instance(c, 1, 20, 1000);
+        // A weightless item, which every optimum takes whole and the solver
+        // never sees: its profit must still be counted.
+        base.weights[1] = 0;
+        base = make_instance(base.weights, base.profits, base.limits, base.capacity);
         instances.push_back(base);
         for (const auto& [weight, limit] :
              {std::pair<std::int64_t, std::int64_t>{1, base.capacity + 5},
