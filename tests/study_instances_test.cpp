@@ -38,10 +38,14 @@ const std::vector<std::string> kQuick = {"--runs", "1", "--cycles", "5"};
 TEST(StudyInstances, FilesAreReadWholeAndBadInstancesRefusedBeforeAnyRun) {
     TempDir dir;
     dir.write("two.txt", "2 10\n5 4 1\n6 5 2\n1 3\n-2 1 1\n");
-    const RunResult r = experiment(
-        with(kQuick, {"--instances", "two.txt", "--generate", "subset-sum:1", "--csv", "r.csv"}),
-        dir);
+    const RunResult r =
+        experiment(with(kQuick, {"--instances", "two.txt", "--generate", "subset-sum:1", "--csv",
+                                 "r.csv", "--write-instances", "made"}),
+                   dir);
     ASSERT_EQ(r.exit_status, 0) << r.err;
+    // What was generated is written to be read again; what a file gave is there already.
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "made" / "subset-sum-1"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "made" / "two-1"));
     const std::string csv = read_file(dir.path() / "r.csv");
     // After the generated ones, with the file's names and the class "file".
     EXPECT_LT(csv.find("\nsubset-sum-1,"), csv.find("\ntwo-1,file,0,"));
