@@ -81,11 +81,11 @@ fi
 
 analyser_version=0.1.8.11
 analyser="$root/../shared/vendor/IOHanalyzer-$analyser_version.tar.gz"
-if [ ! -f "$analyser" ]; then
-  echo "== no $analyser: the test that loads --ioh's folders in IOHanalyzer will be skipped"
-elif Rscript -e "quit(status = packageVersion('IOHanalyzer') != '$analyser_version')" \
+if Rscript -e "quit(status = packageVersion('IOHanalyzer') != '$analyser_version')" \
   >/dev/null 2>&1; then
   echo "== IOHanalyzer $analyser_version is here"
+elif [ ! -f "$analyser" ]; then
+  echo "== no $analyser: the test that loads --ioh's folders in IOHanalyzer will be skipped"
 else
   echo "== installing IOHanalyzer $analyser_version into R"
   $sudo R CMD INSTALL "$analyser" >/dev/null
