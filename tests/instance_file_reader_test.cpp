@@ -100,15 +100,16 @@ TEST(InstanceFile, RefusesBadInputAtItsLineAndReturnsNothing) {
         {"1 # one item\n0 1 1\n5\n", 1, "formato desconhecido"},
         {"99999999999\n", 1, "mais do que uma instancia comporta"},
         {"1\n0 1 99999999999999999999\n5\n", 2, "99999999999999999999 passa de 64 bits"},
-        // 2^64, which wraps to 0 in 64 bits; 2^63, of 19 digits like the largest.
+        // 2^64, which wraps to 0 in 64 bits; a profit of 19 digits like the
+        // largest, past it, which would wrap to a negative profit.
         {"1\n0 1 18446744073709551616\n5\n", 2, "18446744073709551616 passa de 64 bits"},
-        {"1\n0 1 9223372036854775808\n5\n", 2, "9223372036854775808 passa de 64 bits"},
+        {"1\n0 9300000000000000000 1\n5\n", 2, "9300000000000000000 passa de 64 bits"},
         {"1\n0 1.5 1\n5\n", 2, "\"1.5\" nao e um numero inteiro"},
         // The bounded format.
         {"2 5\n1 1 1\n", 3, "o arquivo termina depois de 1 dos 2 itens da instancia da linha 1"},
         {"1 5\n1 1 1\n1 1 1\n", 3, "esperado o cabecalho \"N C\" de uma instancia, encontrados 3"},
         {"1 5\n1 1 -1\n", 2, "limite negativo: -1"},
-        {"1 5\n1 9223372036854775808 1\n", 2, "9223372036854775808 passa de 64 bits"},
+        {"1 5\n9300000000000000000 1 1\n", 2, "9300000000000000000 passa de 64 bits"},
         {"1 5\n1 1 1\n2 5\n1 1 1 # \x1b[2J\n1 2 x\x1b\n", 5, "\"x?\" nao e um numero inteiro"},
         {"1 5\n1 1 1\n1 5\n" + big + " 1 2\n", 3, "as somas da instancia F-2 saem de 64 bits"},
         {"1 5\n" + std::string(LineReader::kDefaultBuffer, ' ') + "1 1 1\n", 2,
