@@ -125,15 +125,17 @@ extern "C" {
 
 // Experiments of this worker on a generated instance (page_generated_instance's
 // settings) instead of the working directory's, called before any run: 1 when
-// made, 0 when refused (the refusal told).
+// made, 0 when refused (the refusal told). Only a worker that `reports` works
+// out the optimum, which can take seconds and which runs never read.
 EMSCRIPTEN_KEEPALIVE int experiment_generate(int kind, int items, double range, double least,
-                                              double most, double share_numerator,
-                                              double share_denominator) {
+                                             double most, double share_numerator,
+                                             double share_denominator, int reports) {
     knapsack::reporting_failure([&] {
         knapsack::loaded =
             std::vector<knapsack::ExperimentInstance>{knapsack::page_generated_instance(
                 {kind, items, knapsack::whole(range), knapsack::whole(least), knapsack::whole(most),
-                 knapsack::whole(share_numerator), knapsack::whole(share_denominator)})};
+                 knapsack::whole(share_numerator), knapsack::whole(share_denominator)},
+                reports != 0)};
     });
     return knapsack::loaded ? 1 : 0;
 }

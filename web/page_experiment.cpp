@@ -68,7 +68,7 @@ std::vector<Variant> page_variants(const std::optional<PageVariant>& second) {
     return {Variant{"menu", {}, std::nullopt}, variant};
 }
 
-ExperimentInstance page_generated_instance(const PageGenerated& generated) {
+ExperimentInstance page_generated_instance(const PageGenerated& generated, bool measured) {
     const auto kinds = static_cast<int>(kInstanceClasses.size());
     if (generated.kind < 0 || generated.kind >= kinds || generated.items < 1 ||
         generated.items > kMostPageItems || generated.range < 1 || generated.range > kMostValue ||
@@ -99,6 +99,9 @@ ExperimentInstance page_generated_instance(const PageGenerated& generated) {
                   std::numeric_limits<std::int64_t>::max())) {
         throw std::invalid_argument("A instancia " + name +
                                     " tem somas alem de 64 bits: escolha n, R ou limites menores");
+    }
+    if (!measured) {
+        return {std::move(name), std::string(class_name(kind)), std::move(instance), 0, false};
     }
     // No solver in the browser: the dynamic program or the bound.
     return experiment_instance(std::move(name), std::string(class_name(kind)), std::move(instance),

@@ -47,9 +47,10 @@ struct PageGenerated {
 
 // That instance under its generated name, its optimum proven where the
 // dynamic program reaches (the page has no solver), otherwise the linear
-// bound. What --generate would refuse, or sums beyond 64 bits:
-// std::invalid_argument, in the program's words.
-ExperimentInstance page_generated_instance(const PageGenerated& generated);
+// bound; without `measured` (for a worker that only runs, which needs none)
+// neither is worked out. What --generate would refuse, or sums beyond 64
+// bits: std::invalid_argument, in the program's words.
+ExperimentInstance page_generated_instance(const PageGenerated& generated, bool measured = true);
 
 // Run `run` of the page's one instance, as knapsack-experiment runs it: its
 // seed made from `seed` and the instance's name, its record as numbers.

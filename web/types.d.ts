@@ -77,7 +77,7 @@ interface KnapsackInstance {
         shakes: number, variantSeconds: number): void;
     _experiment_report(numbers: number, count: number, compared: number): void;
     _experiment_generate(kind: number, items: number, range: number, least: number, most: number,
-        shareNumerator: number, shareDenominator: number): number;
+        shareNumerator: number, shareDenominator: number, reports: number): number;
     _malloc(bytes: number): number;
     _free(at: number): void;
     HEAPF64: Float64Array;

@@ -1,9 +1,10 @@
 // One worker of the page's experiments (experiments.js): the program's loader
 // (knapsack.js, which the page puts before this file) without its menu, and
 // the experiments' entry points of web/experiment_bridge.cpp. Messages from
-// the page: {type: "start", wasm, files, generated} once (generated: null for
-// the files' instance, or the settings of one to generate: {kind, items,
-// range, least, most, numerator, denominator}), then {type: "run", run,
+// the page: {type: "start", wasm, files, generated, reports} once (generated:
+// null for the files' instance, or the settings of one to generate: {kind,
+// items, range, least, most, numerator, denominator}; reports: whether this
+// worker makes the reports, and so needs the instance's optimum), then {type: "run", run,
 // seconds, seed, variant} for each run it is to make (variant: null, or the
 // second set of settings, {scan, shakes, seconds}), or {type: "report",
 // records, compared} for the table, the comparison, the files and the plots
@@ -65,7 +66,8 @@ experimentScope.onmessage = async (/** @type {MessageEvent} */ { data }) => {
         const generated = data.generated;
         program = load(data).then((module) => generated === null ||
             module._experiment_generate(generated.kind, generated.items, generated.range, generated.least,
-                generated.most, generated.numerator, generated.denominator) === 1 ? module : null,
+                generated.most, generated.numerator, generated.denominator, data.reports ? 1 : 0) === 1
+                ? module : null,
         (error) => {
             tell({ type: "failed", message: String(error) });
             return null;

@@ -238,7 +238,7 @@ export class ExperimentPanel {
             return; // stopped, or started again, meanwhile
         }
         const seed = 1000;
-        const reporter = this.worker(files, generated, (message) => {
+        const reporter = this.worker(files, generated, true, (message) => {
             if (this.reporter === reporter) {
                 this.reported(message);
             }
@@ -246,7 +246,7 @@ export class ExperimentPanel {
         this.reporter = reporter;
         const count = Math.min(ExperimentPanel.workerCount(), runs);
         for (let k = 0; k < count; ++k) {
-            const runner = this.worker(files, generated, (message) => {
+            const runner = this.worker(files, generated, false, (message) => {
                 if (!this.runners.includes(runner)) {
                     return; // a run of a stopped experiment
                 }
@@ -322,9 +322,10 @@ export class ExperimentPanel {
     /**
      * @param {Record<string, Uint8Array>} files
      * @param {GeneratedSettings | null} generated
+     * @param {boolean} reports whether it makes the reports, and so needs the optimum
      * @param {(message: any) => void} receive
      */
-    worker(files, generated, receive) {
+    worker(files, generated, reports, receive) {
         const worker = new Worker(this.workerUrl, { type: "module" });
         const current = () => this.reporter === worker || this.runners.includes(worker);
         worker.onmessage = ({ data }) => {
@@ -343,7 +344,7 @@ export class ExperimentPanel {
                 this.stop(`O experimento parou: ${event.message}`);
             }
         };
-        worker.postMessage({ type: "start", wasm: this.wasm, files, generated });
+        worker.postMessage({ type: "start", wasm: this.wasm, files, generated, reports });
         return worker;
     }
 
